@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventListener.h"
+
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+/// Delivers touches and keys to listeners with scene-graph priority: the node drawn on top is
+/// asked first. All one-by-one touch listeners are asked before any all-at-once listener; a touch
+/// claimed by a swallowing listener reaches no other listener. Listeners of nodes outside the
+/// running scene, of paused nodes and disabled listeners are skipped.
+class EventDispatcher {
+public:
+    /// Registers `listener` for `node` (retained until removed or the node is cleaned up).
+    void addListener(EventListener* listener, Node* node);
+    void removeListener(EventListener* listener);
+    void removeListenersForNode(const Node* node);
+    void pauseListenersForNode(const Node* node, bool paused);
+    void removeAll();
+
+    /// While disabled (during scene transitions) every event is dropped.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+
+    void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
+    void dispatchKey(KeyCode key, bool pressed);
+
+    size_t getListenerCount() const { return m_listeners.size(); }
+
+private:
+    /// Registered listeners, ordered for dispatch (top-most node first).
+    std::vector<EventListener*> listenersInPriorityOrder();
+    void dispatchOneByOne(TouchPhase phase, std::vector<Touch*>& touches,
+                          const std::vector<EventListener*>& ordered);
+    void dispatchAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches,
+                           const std::vector<EventListener*>& ordered);
+    bool isActive(const EventListener* listener) const;
+
+    std::vector<RefPtr<EventListener>> m_listeners;
+    bool m_enabled = true;
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::string executableFolder() {
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
+std::string defaultResourceRoot() {
+    if (const char* fromEnvironment = std::getenv("ZERB_RESOURCES")) {
+        return fromEnvironment;
+    }
+    // The executable sits in the build folder; the resources sit at the top of the source tree.
+    std::filesystem::path folder = executableFolder();
+    for (int up = 0; up < 4 && !folder.empty(); ++up) {
+        if (std::filesystem::is_directory(folder / "Resources")) {
+            return (folder / "Resources").string();
+        }
+        folder = folder.parent_path();
+    }
+    return "Resources";
+}
+
+std::string defaultWritablePath() {
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {
+        return std::string(dataHome) + "/zerb";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/zerb";
+    }
+    return ".zerb";
+}
+
+} // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils files;
+    return files;
+}
+
+FileUtils::FileUtils() : m_resourceRoot(defaultResourceRoot()) {}
+
+void FileUtils::setResourceRoot(const std::string& folder) { m_resourceRoot = folder; }
+
+void FileUtils::setWritablePath(const std::string& folder) { m_writablePath = folder; }
+
+std::string FileUtils::getWritablePath() {
+    if (m_writablePath.empty()) {
+        m_writablePath = defaultWritablePath();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(m_writablePath, error);
+    if (error) {
+        log::error("files", "cannot create the data folder %s: %s", m_writablePath.c_str(), error.message().c_str());
+    }
+    return m_writablePath;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& file) const {
+    if (file.empty()) {
+        return "";
+    }
+    std::filesystem::path path = file;
+    if (path.is_relative()) {
+        path = std::filesystem::path(m_resourceRoot) / path;
+    }
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path.string() : std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& file) const { return !fullPathForFilename(file).empty(); }
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& file) const {
+    std::string path = fullPathForFilename(file);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string FileUtils::directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace engine

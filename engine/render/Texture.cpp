@@ -1,0 +1,139 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+/// Reads width and height from a PNG header without decoding the picture.
+bool readPngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return false;
+    }
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto bigEndian = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return width > 0 && height > 0;
+}
+
+/// Decodes any picture SDL_image reads into RGBA8888 rows, top row first.
+bool decodePicture(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        return false;
+    }
+    width = rgba->w;
+    height = rgba->h;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(pixels.data() + static_cast<size_t>(row) * width * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
+                    static_cast<size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+} // namespace
+
+Texture* Texture::createFromFile(const std::string& fullPath) {
+    auto* texture = new Texture();
+    texture->m_path = fullPath;
+    texture->m_fromFile = true;
+    if (!readPngSize(fullPath, texture->m_width, texture->m_height) &&
+        !decodePicture(fullPath, texture->m_width, texture->m_height, texture->m_pixels)) {
+        log::error("texture", "cannot read the picture %s", fullPath.c_str());
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba) {
+    auto* texture = new Texture();
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->m_pixels = std::move(rgba);
+    texture->autorelease();
+    return texture;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() {
+    if (m_pixels.empty() && m_fromFile && !m_decodeFailed) {
+        int width = 0;
+        int height = 0;
+        if (!decodePicture(m_path, width, height, m_pixels) || width != m_width || height != m_height) {
+            log::error("texture", "cannot decode the picture %s", m_path.c_str());
+            m_pixels.clear();
+            m_decodeFailed = true;
+        }
+    }
+    return m_pixels;
+}
+
+void Texture::releasePixels() {
+    if (m_fromFile) {
+        m_pixels.clear();
+        m_pixels.shrink_to_fit();
+    }
+}
+
+void Texture::updatePixels(int width, int height, std::vector<uint8_t> rgba) {
+    m_width = width;
+    m_height = height;
+    m_pixels = std::move(rgba);
+    m_fromFile = false;
+    ++m_version;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    if (Texture* known = getTextureForKey(file)) {
+        return known;
+    }
+    std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty()) {
+        log::error("texture", "no picture file %s", file.c_str());
+        return nullptr;
+    }
+    Texture* texture = Texture::createFromFile(path);
+    if (texture) {
+        m_textures[file] = texture;
+    }
+    return texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = m_textures.find(file);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+} // namespace engine
