@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// What actually makes (or records) the sound; chosen when the application starts.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    virtual void preloadBackgroundMusic(const std::string& file) = 0;
+    virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+    virtual void setBackgroundMusicVolume(float volume) = 0;
+    virtual float getBackgroundMusicVolume() const = 0;
+
+    virtual void preloadEffect(const std::string& file) = 0;
+    /// Returns a handle for stopEffect; 0 when nothing plays (missing file).
+    virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopEffect(unsigned handle) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual float getEffectsVolume() const = 0;
+};
+
+/// The game's access to music and sound effects. Files are resource-relative ("sound/coin.mp3").
+/// Volumes are 0 … 1. A missing sound file is logged once and plays nothing.
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+
+    /// Replaces the backend (SDL2_mixer on the desktop, a recording backend in tests).
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *m_backend; }
+
+    void preloadBackgroundMusic(const std::string& file) { m_backend->preloadBackgroundMusic(file); }
+    void playBackgroundMusic(const std::string& file, bool loop = true) { m_backend->playBackgroundMusic(file, loop); }
+    void stopBackgroundMusic() { m_backend->stopBackgroundMusic(); }
+    void pauseBackgroundMusic() { m_backend->pauseBackgroundMusic(); }
+    void resumeBackgroundMusic() { m_backend->resumeBackgroundMusic(); }
+    bool isBackgroundMusicPlaying() const { return m_backend->isBackgroundMusicPlaying(); }
+    void setBackgroundMusicVolume(float volume) { m_backend->setBackgroundMusicVolume(volume); }
+    float getBackgroundMusicVolume() const { return m_backend->getBackgroundMusicVolume(); }
+
+    void preloadEffect(const std::string& file) { m_backend->preloadEffect(file); }
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) {
+        return m_backend->playEffect(file, loop, pitch, pan, gain);
+    }
+    void stopEffect(unsigned handle) { m_backend->stopEffect(handle); }
+    void stopAllEffects() { m_backend->stopAllEffects(); }
+    void setEffectsVolume(float volume) { m_backend->setEffectsVolume(volume); }
+    float getEffectsVolume() const { return m_backend->getEffectsVolume(); }
+
+private:
+    AudioEngine();
+    std::unique_ptr<AudioBackend> m_backend;
+};
+
+} // namespace engine
