@@ -23,9 +23,13 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float progress) {
 
 } // namespace
 
-void Action::startWithTarget(Node* target) { m_target = target; }
+void Action::startWithTarget(Node* target) {
+    m_target = target;
+}
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -57,7 +61,9 @@ float ActionInstant::advance(float dt) {
     return dt;
 }
 
-DelayTime* DelayTime::create(float seconds) { return autoreleased(new DelayTime(seconds)); }
+DelayTime* DelayTime::create(float seconds) {
+    return autoreleased(new DelayTime(seconds));
+}
 
 CallFunc* CallFunc::create(std::function<void()> function) {
     return autoreleased(new CallFunc(std::move(function)));
@@ -69,7 +75,9 @@ void CallFunc::execute() {
     }
 }
 
-RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+RemoveSelf* RemoveSelf::create() {
+    return autoreleased(new RemoveSelf());
+}
 
 void RemoveSelf::execute() {
     if (m_target) {
@@ -77,7 +85,9 @@ void RemoveSelf::execute() {
     }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 
 void Show::execute() {
     if (m_target) {
@@ -85,7 +95,9 @@ void Show::execute() {
     }
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 
 void Hide::execute() {
     if (m_target) {
@@ -205,7 +217,8 @@ float Spawn::advance(float dt) {
 }
 
 bool Spawn::isDone() const {
-    return std::all_of(m_actions.begin(), m_actions.end(), [](const auto& action) { return action->isDone(); });
+    return std::all_of(m_actions.begin(), m_actions.end(),
+                       [](const auto& action) { return action->isDone(); });
 }
 
 void Spawn::stop() {
@@ -219,7 +232,9 @@ void Spawn::stop() {
 
 // Repeat -----------------------------------------------------------------------------------------
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return autoreleased(new Repeat(action, times)); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return autoreleased(new Repeat(action, times));
+}
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     : FiniteTimeAction(action->getDuration() * static_cast<float>(times)), m_action(action), m_times(times) {}
@@ -258,7 +273,9 @@ void Repeat::stop() {
     Action::stop();
 }
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return autoreleased(new RepeatForever(action)); }
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return autoreleased(new RepeatForever(action));
+}
 
 RepeatForever::RepeatForever(FiniteTimeAction* action) : m_action(action) {}
 
@@ -291,7 +308,9 @@ void RepeatForever::stop() {
 
 // Movement, scale, opacity, colour -----------------------------------------------------------------
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return autoreleased(new MoveTo(duration, position)); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return autoreleased(new MoveTo(duration, position));
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -304,7 +323,9 @@ void MoveTo::update(float progress) {
     }
 }
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return autoreleased(new MoveBy(duration, delta)); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return autoreleased(new MoveBy(duration, delta));
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -319,7 +340,9 @@ void MoveBy::update(float progress) {
     }
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return autoreleased(new ScaleTo(duration, scale, scale)); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return autoreleased(new ScaleTo(duration, scale, scale));
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return autoreleased(new ScaleTo(duration, scaleX, scaleY));
@@ -338,7 +361,9 @@ void ScaleTo::update(float progress) {
     }
 }
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return autoreleased(new ScaleBy(duration, factor)); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return autoreleased(new ScaleBy(duration, factor));
+}
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
@@ -346,7 +371,9 @@ void ScaleBy::startWithTarget(Node* target) {
     m_endY = m_startY * m_factor;
 }
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return autoreleased(new FadeTo(duration, opacity));
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -359,11 +386,17 @@ void FadeTo::update(float progress) {
     }
 }
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
+FadeIn* FadeIn::create(float duration) {
+    return autoreleased(new FadeIn(duration));
+}
 
-FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
+FadeOut* FadeOut::create(float duration) {
+    return autoreleased(new FadeOut(duration));
+}
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return autoreleased(new TintTo(duration, color)); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return autoreleased(new TintTo(duration, color));
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -377,7 +410,9 @@ void TintTo::update(float progress) {
     }
 }
 
-Blink* Blink::create(float duration, unsigned times) { return autoreleased(new Blink(duration, times)); }
+Blink* Blink::create(float duration, unsigned times) {
+    return autoreleased(new Blink(duration, times));
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -405,7 +440,8 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
     return autoreleased(new Animation(frames, delayPerFrame));
 }
 
-Animation::Animation(const std::vector<SpriteFrame*>& frames, float delayPerFrame) : m_delayPerFrame(delayPerFrame) {
+Animation::Animation(const std::vector<SpriteFrame*>& frames, float delayPerFrame)
+    : m_delayPerFrame(delayPerFrame) {
     for (SpriteFrame* frame : frames) {
         if (frame) {
             m_frames.emplace_back(frame);
@@ -413,7 +449,9 @@ Animation::Animation(const std::vector<SpriteFrame*>& frames, float delayPerFram
     }
 }
 
-Animate* Animate::create(Animation* animation) { return autoreleased(new Animate(animation)); }
+Animate* Animate::create(Animation* animation) {
+    return autoreleased(new Animate(animation));
+}
 
 Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()), m_animation(animation) {}
 
@@ -428,7 +466,8 @@ void Animate::update(float progress) {
     if (sprite == nullptr || frames.empty()) {
         return;
     }
-    size_t index = std::min(frames.size() - 1, static_cast<size_t>(progress * static_cast<float>(frames.size())));
+    size_t index =
+        std::min(frames.size() - 1, static_cast<size_t>(progress * static_cast<float>(frames.size())));
     if (index != m_shownIndex) {
         sprite->setSpriteFrame(frames[index].get());
         m_shownIndex = index;

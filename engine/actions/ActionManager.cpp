@@ -102,8 +102,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     if (actions == nullptr) {
         return 0;
     }
-    return static_cast<size_t>(
-        std::count_if(actions->actions.begin(), actions->actions.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<size_t>(std::count_if(actions->actions.begin(), actions->actions.end(),
+                                             [](const Entry& e) { return !e.removed; }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {

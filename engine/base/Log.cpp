@@ -54,15 +54,19 @@ void write(Level level, const char* tag, const char* format, va_list args) {
 
 } // namespace
 
-void setSink(Sink sink) { currentSink() = std::move(sink); }
-void setMinimumLevel(Level level) { minimumLevel() = level; }
+void setSink(Sink sink) {
+    currentSink() = std::move(sink);
+}
+void setMinimumLevel(Level level) {
+    minimumLevel() = level;
+}
 
-#define ZERB_LOG_FUNCTION(name, level)                                                                    \
-    void name(const char* tag, const char* format, ...) {                                                 \
-        va_list args;                                                                                      \
-        va_start(args, format);                                                                            \
-        write(level, tag, format, args);                                                                   \
-        va_end(args);                                                                                      \
+#define ZERB_LOG_FUNCTION(name, level)                                                                       \
+    void name(const char* tag, const char* format, ...) {                                                    \
+        va_list args;                                                                                        \
+        va_start(args, format);                                                                              \
+        write(level, tag, format, args);                                                                     \
+        va_end(args);                                                                                        \
     }
 
 ZERB_LOG_FUNCTION(debug, Level::Debug)

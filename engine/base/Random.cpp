@@ -24,8 +24,12 @@ uint32_t Random::next() {
     return static_cast<uint32_t>(generator()());
 }
 
-void Random::seed(uint32_t value) { generator().seed(value); }
+void Random::seed(uint32_t value) {
+    generator().seed(value);
+}
 
-void Random::setSource(Source source) { replacement() = std::move(source); }
+void Random::setSource(Source source) {
+    replacement() = std::move(source);
+}
 
 } // namespace engine

@@ -12,8 +12,12 @@ Application::Application() {
     currentApplication = this;
 }
 
-Application::~Application() { currentApplication = nullptr; }
+Application::~Application() {
+    currentApplication = nullptr;
+}
 
-Application* Application::getInstance() { return currentApplication; }
+Application* Application::getInstance() {
+    return currentApplication;
+}
 
 } // namespace engine

@@ -46,7 +46,8 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateVisibleArea() {
-    if (m_frameSize.width <= 0 || m_frameSize.height <= 0 || m_designSize.width <= 0 || m_designSize.height <= 0) {
+    if (m_frameSize.width <= 0 || m_frameSize.height <= 0 || m_designSize.width <= 0 ||
+        m_designSize.height <= 0) {
         return;
     }
     float scaleX = m_frameSize.width / m_designSize.width;
@@ -75,7 +76,9 @@ AffineTransform Director::getDesignToPixelTransform() const {
     return t;
 }
 
-Vec2 Director::convertToDesign(const Vec2& pixel) const { return getDesignToPixelTransform().inverted().apply(pixel); }
+Vec2 Director::convertToDesign(const Vec2& pixel) const {
+    return getDesignToPixelTransform().inverted().apply(pixel);
+}
 
 void Director::mainLoop(float dt) {
     if (!m_paused) {

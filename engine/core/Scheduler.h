@@ -31,8 +31,8 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     /// Starts a timer; when `key` already runs on `target`, only its interval changes.
-    void schedule(const Node* target, const std::string& key, Callback callback, float interval, unsigned repeat,
-                  float delay, bool paused);
+    void schedule(const Node* target, const std::string& key, Callback callback, float interval,
+                  unsigned repeat, float delay, bool paused);
     void unschedule(const Node* target, const std::string& key);
     void unscheduleAll(const Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;

@@ -23,6 +23,8 @@ View* View::create(const std::string& name) {
     return view;
 }
 
-void View::setFactory(std::function<View*(const std::string&)> factory) { viewFactory() = std::move(factory); }
+void View::setFactory(std::function<View*(const std::string&)> factory) {
+    viewFactory() = std::move(factory);
+}
 
 } // namespace engine

@@ -26,7 +26,9 @@ void numberInDrawingOrder(Node* node, std::unordered_map<const Node*, size_t>& o
     }
 }
 
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 } // namespace
 
@@ -97,7 +99,8 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder() {
         }
     }
     // Top-most (drawn last) first; listeners of one node in the order they were added.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& entry : ranked) {
         ordered.push_back(entry.second);
     }

@@ -50,9 +50,13 @@ FileUtils& FileUtils::instance() {
 
 FileUtils::FileUtils() : m_resourceRoot(defaultResourceRoot()) {}
 
-void FileUtils::setResourceRoot(const std::string& folder) { m_resourceRoot = folder; }
+void FileUtils::setResourceRoot(const std::string& folder) {
+    m_resourceRoot = folder;
+}
 
-void FileUtils::setWritablePath(const std::string& folder) { m_writablePath = folder; }
+void FileUtils::setWritablePath(const std::string& folder) {
+    m_writablePath = folder;
+}
 
 std::string FileUtils::getWritablePath() {
     if (m_writablePath.empty()) {
@@ -61,7 +65,8 @@ std::string FileUtils::getWritablePath() {
     std::error_code error;
     std::filesystem::create_directories(m_writablePath, error);
     if (error) {
-        log::error("files", "cannot create the data folder %s: %s", m_writablePath.c_str(), error.message().c_str());
+        log::error("files", "cannot create the data folder %s: %s", m_writablePath.c_str(),
+                   error.message().c_str());
     }
     return m_writablePath;
 }
@@ -78,7 +83,9 @@ std::string FileUtils::fullPathForFilename(const std::string& file) const {
     return std::filesystem::is_regular_file(path, error) ? path.string() : std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& file) const { return !fullPathForFilename(file).empty(); }
+bool FileUtils::isFileExist(const std::string& file) const {
+    return !fullPathForFilename(file).empty();
+}
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& file) const {
     std::string path = fullPathForFilename(file);

@@ -134,6 +134,8 @@ Texture* TextureCache::getTextureForKey(const std::string& file) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+}
 
 } // namespace engine

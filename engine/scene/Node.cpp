@@ -97,11 +97,17 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-void Node::addChild(Node* child) { addChild(child, child->getLocalZOrder(), child->getTag()); }
+void Node::addChild(Node* child) {
+    addChild(child, child->getLocalZOrder(), child->getTag());
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->getTag()); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child->getTag());
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     ZERB_ASSERT(child != nullptr, "addChild: child is null");
@@ -125,7 +131,9 @@ void Node::insertChild(Node* child, int localZOrder, int tag) {
     m_childrenNeedSorting = true;
 }
 
-ChildRange Node::getChildren() { return ChildRange(this); }
+ChildRange Node::getChildren() {
+    return ChildRange(this);
+}
 
 Node* Node::getChildByTag(int tag) {
     sortChildrenIfNeeded();
@@ -137,7 +145,9 @@ Node* Node::getChildByTag(int tag) {
     return nullptr;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (m_parent) {
@@ -160,7 +170,9 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     }
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // From the back, so that erasing one child does not shift the ones still to visit.
@@ -235,26 +247,38 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
 }
 
-void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
 
 void Node::setScale(float scale) {
     m_scaleX = scale;
     m_scaleY = scale;
 }
 
-void Node::setScaleX(float scale) { m_scaleX = scale; }
+void Node::setScaleX(float scale) {
+    m_scaleX = scale;
+}
 
-void Node::setScaleY(float scale) { m_scaleY = scale; }
+void Node::setScaleY(float scale) {
+    m_scaleY = scale;
+}
 
-void Node::setRotation(float degreesClockwise) { m_rotation = degreesClockwise; }
+void Node::setRotation(float degreesClockwise) {
+    m_rotation = degreesClockwise;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     float opacity = m_opacity;
@@ -298,7 +322,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -325,9 +351,13 @@ void Node::scheduleUpdate() {
         this, UPDATE_KEY, [this](float dt) { update(dt); }, 0, REPEAT_FOREVER, 0, !m_running);
 }
 
-void Node::unscheduleUpdate() { Director::instance().getScheduler().unschedule(this, UPDATE_KEY); }
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().unschedule(this, UPDATE_KEY);
+}
 
-bool Node::isUpdateScheduled() const { return Director::instance().getScheduler().isScheduled(this, UPDATE_KEY); }
+bool Node::isUpdateScheduled() const {
+    return Director::instance().getScheduler().isScheduled(this, UPDATE_KEY);
+}
 
 void Node::update(float) {}
 
@@ -345,13 +375,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::instance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::instance().getScheduler().unscheduleAll(this);
+}
 
 Action* Node::runAction(Action* action) {
     ZERB_ASSERT(action != nullptr, "runAction: action is null");
@@ -359,13 +393,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::instance().getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::instance().getActionManager().removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) { return Director::instance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) {
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
 
 size_t Node::getNumberOfRunningActions() {
     return Director::instance().getActionManager().getNumberOfRunningActionsInTarget(this);

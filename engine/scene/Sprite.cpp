@@ -31,9 +31,13 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     return autoreleaseOrDelete(sprite, sprite->initWithTexture(texture));
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture* texture = TextureCache::instance().addImage(file);
@@ -70,16 +74,21 @@ void Sprite::setSpriteFrame(const std::string& name) {
     }
 }
 
-std::string Sprite::getSpriteFrameName() const { return m_frame ? m_frame->getName() : std::string(); }
+std::string Sprite::getSpriteFrameName() const {
+    return m_frame ? m_frame->getName() : std::string();
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     if (!m_frame) {
         return;
     }
-    setSpriteFrame(SpriteFrame::create(m_frame->getTexture(), rect, false, {}, rect.size, m_frame->getName()));
+    setSpriteFrame(
+        SpriteFrame::create(m_frame->getTexture(), rect, false, {}, rect.size, m_frame->getName()));
 }
 
-Color4B Sprite::displayedColor4B() const { return Color4B(getDisplayedColor(), getDisplayedOpacity()); }
+Color4B Sprite::displayedColor4B() const {
+    return Color4B(getDisplayedColor(), getDisplayedOpacity());
+}
 
 Quad Sprite::buildQuad(const AffineTransform& nodeToWorld, const Rect& part, Color4B color) const {
     const SpriteFrame& frame = *m_frame;
@@ -99,7 +108,9 @@ Quad Sprite::buildQuad(const AffineTransform& nodeToWorld, const Rect& part, Col
 
     // Fractions of the trimmed picture: u from its left, v from its top.
     auto fractionX = [&](float x) { return rect.size.width > 0 ? (x - left) / rect.size.width : 0; };
-    auto fractionY = [&](float y) { return rect.size.height > 0 ? (bottom + rect.size.height - y) / rect.size.height : 0; };
+    auto fractionY = [&](float y) {
+        return rect.size.height > 0 ? (bottom + rect.size.height - y) / rect.size.height : 0;
+    };
 
     Texture* texture = frame.getTexture();
     float textureWidth = static_cast<float>(std::max(texture->getPixelsWide(), 1));
@@ -114,7 +125,8 @@ Quad Sprite::buildQuad(const AffineTransform& nodeToWorld, const Rect& part, Col
                     (rect.origin.y + fy * rect.size.height) / textureHeight};
     };
 
-    Vec2 localCorners[4] = {{partLeft, partBottom}, {partRight, partBottom}, {partLeft, partTop}, {partRight, partTop}};
+    Vec2 localCorners[4] = {
+        {partLeft, partBottom}, {partRight, partBottom}, {partLeft, partTop}, {partRight, partTop}};
     Quad quad;
     for (int i = 0; i < 4; ++i) {
         Vec2 local = localCorners[i];

@@ -45,7 +45,9 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const { return m_loadedSheets.count(plist) > 0; }
+bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const {
+    return m_loadedSheets.count(plist) > 0;
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (isSheetLoaded(plist)) {
@@ -73,8 +75,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             continue;
         }
         parsePair(valueAt(entry, "offset").asString(), offset.x, offset.y);
-        addSpriteFrame(SpriteFrame::create(texture, rect, valueAt(entry, "rotated").asBool(), offset, original, name),
-                       name);
+        addSpriteFrame(
+            SpriteFrame::create(texture, rect, valueAt(entry, "rotated").asBool(), offset, original, name),
+            name);
     }
     m_loadedSheets[plist] = true;
     return true;
