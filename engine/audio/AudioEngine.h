@@ -6,40 +6,58 @@
 namespace engine {
 
 /// What actually makes (or records) the sound; chosen when the application starts.
+/// Files are resource-relative ("sound/coin.mp3"). Main thread only.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
+    /// Loads the music file ahead of time so that playing it later does not stall a frame.
     virtual void preloadBackgroundMusic(const std::string& file) = 0;
+    /// Replaces whatever music plays; `loop` repeats it until stopped.
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
     virtual void stopBackgroundMusic() = 0;
+    /// Pausing keeps the position; resuming continues from it. Both do nothing without music.
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
+    /// True while music plays and is not paused.
     virtual bool isBackgroundMusicPlaying() const = 0;
+    /// 0 (silent) … 1 (full); applies to the music playing now and to later music.
     virtual void setBackgroundMusicVolume(float volume) = 0;
     virtual float getBackgroundMusicVolume() const = 0;
 
+    /// Loads the effect ahead of time; it stays loaded for the life of the backend.
     virtual void preloadEffect(const std::string& file) = 0;
-    /// Returns a handle for stopEffect; 0 when nothing plays (missing file).
+    /// Starts an effect. `pitch` 1 is the recorded speed, `pan` −1 (left) … 1 (right), `gain`
+    /// 0 … 1 on top of the effects volume. Returns a handle for stopEffect; 0 when nothing plays
+    /// (missing file, no audio device, every channel busy). Handles are never reused, so a stale
+    /// handle stops nothing.
     virtual unsigned playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) = 0;
+    /// Stops the effect if it still plays; 0 and finished or unknown handles do nothing.
     virtual void stopEffect(unsigned handle) = 0;
     virtual void stopAllEffects() = 0;
+    /// 0 … 1 for every effect, also the ones playing now.
     virtual void setEffectsVolume(float volume) = 0;
     virtual float getEffectsVolume() const = 0;
 };
 
 /// The game's access to music and sound effects. Files are resource-relative ("sound/coin.mp3").
-/// Volumes are 0 … 1. A missing sound file is logged once and plays nothing.
+/// Volumes are 0 … 1. A missing sound file is logged once and plays nothing. The backend is a
+/// `RecordingAudioBackend` until the platform runner sets another. Each call below forwards to
+/// the backend; `AudioBackend` states the contracts. Main thread only.
 class AudioEngine {
 public:
     static AudioEngine& instance();
 
-    /// Replaces the backend (SDL2_mixer on the desktop, a recording backend in tests).
+    /// Replaces the backend (SDL2_mixer on the desktop, a recording backend in tests). The old
+    /// backend is destroyed, which stops everything it plays. A null backend is refused with a
+    /// log line (the old one stays).
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *m_backend; }
 
     void preloadBackgroundMusic(const std::string& file) { m_backend->preloadBackgroundMusic(file); }
-    void playBackgroundMusic(const std::string& file, bool loop = true) { m_backend->playBackgroundMusic(file, loop); }
+    void playBackgroundMusic(const std::string& file, bool loop = true) {
+        m_backend->playBackgroundMusic(file, loop);
+    }
     void stopBackgroundMusic() { m_backend->stopBackgroundMusic(); }
     void pauseBackgroundMusic() { m_backend->pauseBackgroundMusic(); }
     void resumeBackgroundMusic() { m_backend->resumeBackgroundMusic(); }

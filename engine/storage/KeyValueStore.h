@@ -7,11 +7,15 @@
 
 namespace engine {
 
+class SqliteDatabase;
+
 /// The persistent key-value store: one SQLite file per installation ("save.db" in the writable
 /// folder unless `open` names another). Values keep their kind: integers, reals, booleans and
 /// texts (byte-exact, zero bytes included). Every write is its own durable transaction. A store
 /// file that cannot be opened or is corrupt is moved aside (with a log line) and a fresh store
 /// is started; the game never crashes on it.
+///
+/// Main thread only. The file is opened on first use; nothing here throws.
 class KeyValueStore {
 public:
     static KeyValueStore& instance();
@@ -19,22 +23,40 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    /// Uses another file from now on (tests: a fresh temporary file each).
+    /// Closes the current file and uses `path` from now on (tests: a fresh temporary file each).
+    /// The file is created when missing; a corrupt one is moved aside to
+    /// "<path>.corrupt-<timestamp>" and replaced by an empty store. When even a fresh file
+    /// cannot be created (unwritable folder), the store lives in memory until the next `open`
+    /// and says so in the log.
     void open(const std::string& path);
+    /// Closes the file; the next read or write opens the same path again.
+    void close();
+    /// The file in use, or the default file that the first access will open.
     const std::string& getPath();
 
-    /// Absent keys give nothing. A value of another kind is converted as SQLite converts it.
+    /// Absent keys give nothing. A value of another kind is converted as SQLite converts it:
+    /// a real read as an integer truncates, a text reads by its leading number ("12abc" → 12,
+    /// "abc" → 0), an integer read as a text gives its decimal digits. Integers outside the
+    /// 32-bit range are clamped. Reads never write.
     std::optional<int> getInt(const std::string& key);
     std::optional<float> getFloat(const std::string& key);
+    /// Any non-zero number (or text with a non-zero leading number) is true.
     std::optional<bool> getBool(const std::string& key);
+    /// Returns every stored byte of a text; numbers come back as their decimal text.
     std::optional<std::string> getString(const std::string& key);
 
+    /// Each write replaces the key's value and kind, and is on disk when the call returns. A
+    /// write that fails (disk full, file locked or read-only) is logged and leaves the old value.
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     void setBool(const std::string& key, bool value);
+    /// Stores the bytes exactly as given; they need not be valid UTF-8 and may contain zeros.
     void setString(const std::string& key, const std::string& bytes);
+    /// Removes the key; removing an absent key does nothing.
+    void removeKey(const std::string& key);
 
     bool hasKey(const std::string& key);
+    /// Every stored key, in byte order.
     std::vector<std::string> getKeys();
     /// Makes sure everything written is on disk (every write already is; kept for callers that
     /// flush explicitly).
@@ -42,9 +64,8 @@ public:
 
 private:
     KeyValueStore();
-    class Database;
-    Database& database();
-    std::unique_ptr<Database> m_database;
+    SqliteDatabase& database();
+    std::unique_ptr<SqliteDatabase> m_database;
     std::string m_path;
 };
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/net/HttpRequest.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace engine {
+
+class HttpWorker;
+
+/// Performs HTTP requests on one worker thread and hands each answer to its request's callback
+/// on the main thread, from a Director frame hook (so answers arrive during `Director::mainLoop`,
+/// paused or not; the frame loop never waits for the network).
+///
+/// Several requests may be in flight at once; each gets exactly one answer, in the order the
+/// transfers finish, unless it is cancelled. Certificates are always checked. Every function
+/// here is for the main thread.
+class HttpClient {
+public:
+    static HttpClient& instance();
+    /// Same as `shutdown`.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Starts the transfer and keeps a reference to `request` until its callback has returned or
+    /// it is cancelled. Sending a request that is already in flight is refused with a log line.
+    /// A request without an address is answered (on a later frame) as a failure.
+    void send(HttpRequest* request);
+    /// Drops the request's answer: its callback will not run, and a running transfer is aborted.
+    /// The client's reference is released now. Unknown or answered requests are ignored.
+    void cancel(HttpRequest* request);
+    /// Cancels every request in flight (owners going away, tests tidying up).
+    void cancelAll();
+    /// Requests sent and neither answered nor cancelled yet.
+    size_t getPendingCount() const { return m_pending.size(); }
+
+    /// Time allowed to connect, and for a whole exchange; they apply to requests sent after the
+    /// call. Defaults: 5 s and 15 s.
+    void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+    std::chrono::milliseconds getConnectTimeout() const { return m_connectTimeout; }
+    void setTotalTimeout(std::chrono::milliseconds timeout) { m_totalTimeout = timeout; }
+    std::chrono::milliseconds getTotalTimeout() const { return m_totalTimeout; }
+
+    /// Cancels everything, aborts running transfers and joins the worker thread. The next `send`
+    /// starts a new worker. Called at exit as well.
+    void shutdown();
+
+private:
+    HttpClient();
+    void ensureDeliveryHook();
+    void deliverAnswers();
+
+    std::map<uint64_t, RefPtr<HttpRequest>> m_pending;
+    std::unique_ptr<HttpWorker> m_worker;
+    uint64_t m_lastId = 0;
+    int m_hookId = 0;
+    std::chrono::milliseconds m_connectTimeout{5000};
+    std::chrono::milliseconds m_totalTimeout{15000};
+};
+
+} // namespace engine
