@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Application;
+class Renderer;
+class SdlInput;
+class SdlWindow;
+class TouchTracker;
+
+/// How the desktop window starts.
+struct SdlPlatformOptions {
+    /// The window's title.
+    std::string title = "Zerb";
+    /// The window's initial size in pixels; the default shows the no-border crop of a phone.
+    int windowWidth = 1136;
+    int windowHeight = 639;
+    /// Use SDL's software renderer even when an accelerated one exists. Setting the environment
+    /// variable ZERB_SOFTWARE_RENDERER=1 does the same.
+    bool forceSoftwareRenderer = false;
+    bool startFullscreen = false;
+    /// Wait for the display's refresh when presenting; frames are paced to the director's
+    /// animation interval either way.
+    bool vsync = true;
+};
+
+/// Runs the game in a resizable desktop window: it opens the window (the engine's view), then
+/// runs frames at the director's animation interval until the player quits.
+///
+/// Input reaches the game only through the director's event dispatcher: the left mouse button
+/// is finger 0, touch-screen fingers get small ids from 1 up, keys arrive pressed and released
+/// (no repeats), gamepads (plugged in at any time) and the keys WASD / arrows steer the two
+/// on-screen sticks through VirtualSticks, and the gamepad buttons A, B and Start arrive as the
+/// keys Enter, Escape and Escape. F11 toggles desktop fullscreen. Minimising the window or
+/// leaving it sends the application to the background, restoring or returning brings it back
+/// (each only on a real change). Audio is the host's business.
+///
+/// One platform exists at a time; it initialises SDL's video and game-controller subsystems and
+/// shuts them down when destroyed.
+class SdlPlatform {
+public:
+    explicit SdlPlatform(SdlPlatformOptions options = {});
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    /// Opens the window and its renderer (accelerated if possible, else software) and makes it
+    /// the engine's view: the director's renderer is set, and View::create returns a view of this
+    /// window. Called by run when needed; call it earlier when the host needs the window (its
+    /// dialogs). False (and a log line) when no window can be opened; calling it again after
+    /// success does nothing.
+    bool open();
+    /// Opens the window if needed, launches `app` (applicationDidFinishLaunching) and runs frames
+    /// until quit. Returns the process exit code: 0 after a quit, 1 when the window cannot be
+    /// opened or the launch fails. At the end the director's scenes are ended and its view and
+    /// renderer are taken away again.
+    int run(Application& app);
+
+    /// Decides what closing the window does: the handler returns true to quit now, false to go
+    /// on (for instance after showing its own quit question, answered later with requestQuit).
+    /// Without a handler, closing the window quits.
+    void setQuitRequestHandler(std::function<bool()> handler) { m_quitRequestHandler = std::move(handler); }
+    /// Ends the frame loop after the current frame.
+    void requestQuit() { m_quitRequested = true; }
+
+    /// Switches between a window and desktop fullscreen (F11).
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+    /// The window (for the host's dialogs), nullptr before open.
+    SDL_Window* getWindow() const;
+    /// The renderer drawing into the window, nullptr before open.
+    Renderer* getRenderer() const;
+    /// SDL's name of the renderer in use ("opengl", "software", …); "" before open.
+    std::string getRendererName() const;
+
+private:
+    void handleEvent(const SDL_Event& event, Application& app);
+    void handleWindowEvent(const SDL_Event& event, Application& app);
+    void setInBackground(bool background, Application& app);
+    void updateFrameSize();
+    void shutDown();
+
+    SdlPlatformOptions m_options;
+    bool m_sdlStarted = false;
+    std::unique_ptr<SdlWindow> m_window;
+    std::unique_ptr<TouchTracker> m_touches;
+    std::unique_ptr<SdlInput> m_input;
+    std::function<bool()> m_quitRequestHandler;
+    bool m_quitRequested = false;
+    bool m_inBackground = false;
+};
+
+} // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/RgbaImage.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+/// Draws the engine's quads with an SDL_Renderer (a window's or an off-screen surface's).
+///
+/// Engine textures are uploaded to SDL textures when first drawn and again when their version
+/// changes; the decoded pixels of picture files are released after the upload. Design points
+/// are mapped to pixels with the design-to-pixel transform, the global opacity multiplies every
+/// alpha, and quads wholly outside the output (or the current clip rectangle) are skipped.
+///
+/// The draw path suits the SDL renderer it runs on: on SDL's software renderer one copy per
+/// axis-aligned quad (rotated quads and gradients go through geometry); on accelerated renderers
+/// (OpenGL) one geometry batch per run of quads of the same texture and blend mode.
+class SdlRenderer : public Renderer {
+public:
+    enum class DrawPath {
+        /// Copies on the software renderer, geometry batches elsewhere.
+        Automatic,
+        /// One SDL_RenderCopyExF per axis-aligned quad.
+        Copies,
+        /// Batches for SDL_RenderGeometry, flushed on texture, blend or clip changes and at frame end.
+        Geometry,
+    };
+
+    /// `renderer` must stay alive until this object is destroyed; the SDL textures this object
+    /// makes are destroyed with it. With `presentOnEndFrame`, endFrame shows the picture (a
+    /// window); without, the picture stays in the output for `readPixels` (off-screen targets).
+    SdlRenderer(SDL_Renderer* renderer, bool presentOnEndFrame);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Color4B clearColor) override;
+    void drawQuads(Texture* texture, const Quad* quads, size_t count, BlendMode blend) override;
+    /// An empty intersection with the enclosing clip rectangle hides everything until the pop.
+    void pushClipRect(const Rect& designRect) override;
+    /// Unbalanced pops are logged and ignored.
+    void popClipRect() override;
+    void endFrame() override;
+
+    /// Forces a draw path (benchmarks and tests); Automatic by default.
+    void setDrawPath(DrawPath path) { m_requestedPath = path; }
+    /// The path used for drawing: Copies or Geometry, never Automatic.
+    DrawPath getActiveDrawPath() const;
+    /// True on SDL's software renderer.
+    bool isSoftware() const { return m_software; }
+    /// SDL's name of the renderer: "software", "opengl", …
+    const std::string& getBackendName() const { return m_backendName; }
+    /// Size of the output in pixels, as of the last beginFrame (or construction).
+    Size getOutputSize() const { return m_outputSize; }
+    /// Quads not drawn in this frame because they lay outside the output or the clip rectangle.
+    size_t getQuadsSkippedThisFrame() const { return m_quadsSkippedThisFrame; }
+
+    /// The output's pixels as drawn so far; read before the picture is presented (for windows
+    /// the picture is undefined after present). Empty (and one log line) when SDL cannot read.
+    RgbaImage readPixels() const;
+
+    SDL_Renderer* getSdlRenderer() const { return m_renderer; }
+
+private:
+    struct TextureRegistry;
+    struct Batch;
+
+    void drawCopies(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
+    void drawGeometry(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
+    void flushBatch();
+    void applyClip();
+    /// The SDL texture for `texture`, uploaded now if needed; nullptr when it has no pixels.
+    SDL_Texture* sdlTextureFor(Texture* texture);
+
+    SDL_Renderer* m_renderer;
+    bool m_presentOnEndFrame;
+    bool m_software = false;
+    std::string m_backendName;
+    DrawPath m_requestedPath = DrawPath::Automatic;
+    Size m_outputSize;
+    size_t m_quadsSkippedThisFrame = 0;
+
+    /// Clip rectangles in pixels (left, top, right, bottom; y down), innermost last.
+    struct PixelRect {
+        float x0, y0, x1, y1;
+    };
+    std::vector<PixelRect> m_clipStack;
+
+    std::shared_ptr<TextureRegistry> m_textures;
+    std::unique_ptr<Batch> m_batch;
+};
+
+} // namespace engine
