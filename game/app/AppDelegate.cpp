@@ -1,0 +1,44 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "game/app/LocalNotification.h"
+#include "game/app/SceneTitle.h"
+
+namespace {
+
+constexpr int THREE_DAYS_SECONDS = 259200;
+constexpr int ONE_DAY_SECONDS = 86400;
+
+} // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::instance();
+    if (director.getView() == nullptr) {
+        director.setView(engine::View::create("My Game"));
+    }
+    director.setProjection2D();
+    director.setDepthTest(false);
+    director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(SceneTitle::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    engine::AudioEngine::instance().pauseBackgroundMusic();
+    // Cancelling first keeps at most one pending reminder of each id, however often the player
+    // leaves the game.
+    LocalNotification::cancel(1);
+    LocalNotification::show("Gが...Gがッ！！！", THREE_DAYS_SECONDS, 1);
+    LocalNotification::cancel(2);
+    LocalNotification::show("Gが増加しています！そろそろ駆除しませんか？", ONE_DAY_SECONDS, 2);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::instance().startAnimation();
+    engine::AudioEngine::instance().resumeBackgroundMusic();
+}

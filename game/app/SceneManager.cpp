@@ -1,0 +1,22 @@
+#include "game/app/SceneManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/PlaceholderScene.h"
+
+void SceneManager::moveScene(int code) {
+    engine::Scene* scene = nullptr;
+    switch (code) {
+    case BATTLE:
+        scene = PlaceholderScene::scene("battle");
+        break;
+    case HOME:
+        scene = PlaceholderScene::scene("home");
+        break;
+    default:
+        engine::log::debug("scene", "moveScene(%d): no scene has this code", code);
+        return;
+    }
+    engine::Director::instance().replaceScene(scene, 1.0f);
+}

@@ -1,0 +1,92 @@
+#include "game/app/SceneTitle.h"
+
+#include "engine/actions/Action.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "game/app/NativeLauncher.h"
+#include "game/app/SceneManager.h"
+#include "game/store/LeadingDigits.h"
+#include "game/store/SaveKeys.h"
+
+namespace {
+
+constexpr const char* START_SOUND = "sound/start.mp3";
+
+} // namespace
+
+engine::Scene* SceneTitle::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (SceneTitle* layer = create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+SceneTitle* SceneTitle::create() {
+    auto* layer = new SceneTitle();
+    return engine::autoreleaseOrDelete(layer, layer->init());
+}
+
+SceneTitle::SceneTitle() {
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("image/common-hd.plist");
+    engine::AudioEngine::instance().preloadEffect(START_SOUND);
+}
+
+bool SceneTitle::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    initAd();
+    initData();
+    initView();
+    setTouchEvent();
+    return true;
+}
+
+void SceneTitle::initAd() {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.8f), engine::CallFunc::create([] { NativeLauncher::showBanner(); })}));
+}
+
+void SceneTitle::initData() {
+    if (LeadingDigits::toInt(SaveKeys::userId.read()) == 0) {
+        NativeLauncher::firstRegistration();
+    }
+}
+
+void SceneTitle::initView() {
+    engine::Size winSize = engine::Director::instance().getWinSize();
+    engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("top.png");
+    if (picture == nullptr) {
+        // The title still works without its picture; the frame cache has logged what is missing.
+        engine::log::warn("title", "title picture \"top.png\" is missing");
+        return;
+    }
+    picture->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
+    addChild(picture);
+}
+
+void SceneTitle::setTouchEvent() {
+    engine::EventDispatcher& dispatcher = engine::Director::instance().getEventDispatcher();
+
+    engine::TouchOneByOneListener* touches = engine::TouchOneByOneListener::create();
+    touches->onTouchBegan = [this](engine::Touch*) {
+        if (!m_acceptingTouches) {
+            return false;
+        }
+        engine::AudioEngine::instance().playEffect(START_SOUND, false, 1.0f, 0.0f, 1.0f);
+        SceneManager::moveScene(SaveKeys::helpFinished.read() != 0 ? SceneManager::HOME
+                                                                   : SceneManager::BATTLE);
+        m_acceptingTouches = false;
+        return true;
+    };
+    dispatcher.addListener(touches, this);
+
+    engine::KeyboardListener* keys = engine::KeyboardListener::create();
+    keys->onKeyReleased = [](engine::KeyCode) { NativeLauncher::showFinish(); };
+    dispatcher.addListener(keys, this);
+}

@@ -1,0 +1,89 @@
+#include "game/online/CoreAPI.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// CoreAPI objects whose answer has not arrived yet.
+std::vector<CoreAPI*>& requestsInFlight() {
+    static std::vector<CoreAPI*> requests;
+    return requests;
+}
+
+void forget(CoreAPI* api) {
+    std::erase(requestsInFlight(), api);
+}
+
+} // namespace
+
+CoreAPIDelegate::~CoreAPIDelegate() {
+    CoreAPI::cancelRequestsFor(this);
+}
+
+CoreAPI* CoreAPI::create(CoreAPIDelegate* delegate) {
+    auto* api = new CoreAPI();
+    return engine::autoreleaseOrDelete(api, api->init(delegate));
+}
+
+CoreAPI::~CoreAPI() {
+    forget(this);
+}
+
+bool CoreAPI::init(CoreAPIDelegate* delegate) {
+    if (!Node::init()) {
+        return false;
+    }
+    this->delegate = delegate;
+    return true;
+}
+
+void CoreAPI::sendRequest(std::string url, std::string params) {
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setMethod(engine::HttpRequest::Method::Post);
+    request->setUrl(std::move(url));
+    // The callback holds this object, so it lives until the client lets go of the request.
+    request->setCallback([self = engine::RefPtr<CoreAPI>(this)](engine::HttpResponse& response) {
+        self->getHttpResponse(response.getRequest(), response);
+    });
+    request->setBody(std::move(params));
+    request->setTag("POST Request");
+    m_request = request;
+    requestsInFlight().push_back(this);
+    // The request was autoreleased: from here on the client holds the only reference.
+    engine::HttpClient::instance().send(request);
+}
+
+void CoreAPI::getHttpResponse(engine::HttpRequest*, engine::HttpResponse& response) {
+    m_request = nullptr;
+    forget(this);
+    if (delegate == nullptr) {
+        return;
+    }
+    if (!response.isSucceeded()) {
+        delegate->requestFailed(this, response.getErrorText());
+    } else {
+        delegate->getResponse(this, response.getBody());
+    }
+}
+
+void CoreAPI::cancelRequestsFor(const CoreAPIDelegate* owner) {
+    std::vector<CoreAPI*> dropped;
+    for (CoreAPI* api : requestsInFlight()) {
+        if (api->delegate == owner) {
+            dropped.push_back(api);
+        }
+    }
+    for (CoreAPI* api : dropped) {
+        api->delegate = nullptr;
+        engine::HttpRequest* request = std::exchange(api->m_request, nullptr);
+        forget(api);
+        // Cancelling releases the request and with it the last reference to `api`.
+        engine::HttpClient::instance().cancel(request);
+    }
+}
