@@ -3,7 +3,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
-#include <cstdlib>
 #include <pugixml.hpp>
 
 namespace engine {
@@ -56,11 +55,12 @@ Value readElement(const pugi::xml_node& element, int depth) {
     if (name == "string") {
         return std::string(element.text().get());
     }
+    // Numbers follow the same reading rules as texts converted by Value.
     if (name == "integer") {
-        return std::strtoll(element.text().get(), nullptr, 10);
+        return Value(element.text().get()).asLongLong();
     }
     if (name == "real") {
-        return std::strtod(element.text().get(), nullptr);
+        return Value(element.text().get()).asDouble();
     }
     if (name == "true") {
         return true;
@@ -76,7 +76,9 @@ Value readElement(const pugi::xml_node& element, int depth) {
 
 Value PlistReader::parse(const std::string& text, const std::string& nameForLog) {
     pugi::xml_document document;
-    pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+    // parse_ws_pcdata_single keeps a text made only of spaces, such as <string> </string>.
+    pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result) {
         log::error("plist", "cannot parse %s: %s at offset %td", nameForLog.c_str(), result.description(),
                    result.offset);

@@ -1,9 +1,9 @@
 #include "engine/data/Value.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 
 namespace engine {
 namespace {
@@ -13,7 +13,26 @@ const ValueMap EMPTY_MAP;
 const Value NULL_VALUE;
 
 /// Overlong digit runs saturate (strtoll clamps them) instead of wrapping.
-long long leadingInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+long long leadingInteger(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+/// The leading decimal number of `text` after optional spaces and "+"; 0 when there is none.
+/// std::from_chars, unlike strtod, ignores the process locale, so "1.5" reads as 1.5 even
+/// where the decimal separator is a comma, and it reads no hexadecimal ("0x10" → 0, as asInt).
+double leadingReal(const std::string& text) {
+    const char* begin = text.c_str();
+    const char* end = begin + text.size();
+    while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\r' || *begin == '\n')) {
+        ++begin;
+    }
+    if (begin != end && *begin == '+') {
+        ++begin;
+    }
+    double value = 0;
+    std::from_chars(begin, end, value);
+    return value;
+}
 
 long long truncateReal(double value) {
     if (std::isnan(value)) {
@@ -55,7 +74,9 @@ long long Value::asLongLong() const {
     }
 }
 
-int Value::asInt() const { return clampToInt(asLongLong()); }
+int Value::asInt() const {
+    return clampToInt(asLongLong());
+}
 
 double Value::asDouble() const {
     switch (getType()) {
@@ -66,7 +87,7 @@ double Value::asDouble() const {
     case Type::Real:
         return std::get<double>(m_data);
     case Type::String:
-        return std::strtod(std::get<std::string>(m_data).c_str(), nullptr);
+        return leadingReal(std::get<std::string>(m_data));
     default:
         return 0;
     }
@@ -96,9 +117,10 @@ std::string Value::asString() const {
     case Type::Integer:
         return std::to_string(std::get<long long>(m_data));
     case Type::Real: {
+        // The shortest text that reads back as the same number ("0.1", "1234567", "1e+21").
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%g", std::get<double>(m_data));
-        return buffer;
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(m_data));
+        return error == std::errc() ? std::string(buffer, end) : std::string();
     }
     case Type::String:
         return std::get<std::string>(m_data);
@@ -111,7 +133,9 @@ const ValueVector& Value::asValueVector() const {
     return getType() == Type::Vector ? std::get<ValueVector>(m_data) : EMPTY_VECTOR;
 }
 
-const ValueMap& Value::asValueMap() const { return getType() == Type::Map ? std::get<ValueMap>(m_data) : EMPTY_MAP; }
+const ValueMap& Value::asValueMap() const {
+    return getType() == Type::Map ? std::get<ValueMap>(m_data) : EMPTY_MAP;
+}
 
 const Value& valueAt(const ValueMap& map, const std::string& key) {
     auto it = map.find(key);
