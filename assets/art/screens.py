@@ -1,0 +1,213 @@
+"""Full pictures composed from the other drawings: the title, the home background and the five help pages."""
+
+import random
+
+from PIL import Image, ImageChops, ImageDraw, ImageFont
+
+from zerbgen.common import IPA_GOTHIC, rasterize
+from zerbgen.svg import OUTLINE, Svg, circle, darken, ellipse, f, lighten, path, rect
+
+from .battle import LATIN, caption
+from .ui import logo_svg, panel_svg
+
+KIND_COLOURS = [(63, 63, 63), (208, 58, 58), (62, 62, 201), (85, 181, 85), (208, 161, 49), (87, 63, 57)]
+INK = (42, 31, 51, 255)
+
+
+def _font(size):
+    return ImageFont.truetype(IPA_GOTHIC, size)
+
+
+def bug_picture(images, direction, frame, colour, mirror=False, dead=False):
+    """An outline picture over its tinted overlay, as the game draws a bug."""
+    if dead:
+        mo, co = images["zerb_mo%d_d_0001.png" % direction], images["zerb_mo%d_d_0002.png" % direction]
+    else:
+        mo, co = images["zerb_mo%d_%04d.png" % (direction, frame)], images["zerb_co%d_%04d.png" % (direction, frame)]
+    tinted = ImageChops.multiply(co, Image.new("RGBA", co.size, colour + (255,)))
+    out = Image.new("RGBA", co.size)
+    out.alpha_composite(tinted)
+    out.alpha_composite(mo)
+    return out.transpose(Image.FLIP_LEFT_RIGHT) if mirror else out
+
+
+def scaled(image, scale):
+    w, h = image.size
+    return image.resize((max(1, int(w * scale)), max(1, int(h * scale))), Image.LANCZOS)
+
+
+def paste_center(canvas, image, x, y):
+    canvas.alpha_composite(image, (int(x - image.size[0] / 2), int(y - image.size[1] / 2)))
+
+
+def outlined_text(draw, xy, content, size, fill=(255, 255, 255, 255), stroke=INK, width=4, anchor="mm", spacing=8):
+    draw.multiline_text(xy, content, font=_font(size), fill=fill, stroke_width=width, stroke_fill=stroke, anchor=anchor, align="center", spacing=spacing)
+
+
+def _sky_and_field(w, h, horizon):
+    svg = Svg(w, h)
+    sky = svg.linear([(0, "#6ec6ff", 1), (1, "#d9f3ff", 1)])
+    svg.add(rect(0, 0, w, horizon + 40, 0, 'fill="%s"' % sky))
+    rng = random.Random(3)
+    for _ in range(7):
+        cx, cy = rng.uniform(0, w), rng.uniform(40, horizon - 60)
+        for k in range(4):
+            svg.add(ellipse(cx + k * 38 - 60, cy + (k % 2) * 10, 52, 30, 'fill="#ffffff" fill-opacity="0.85"'))
+    svg.add(path("M0 %s Q%s %s %s %s T%s %s L%s %s L0 %s Z" % (f(horizon), f(w * 0.2), f(horizon - 70), f(w * 0.45), f(horizon - 10), f(w), f(horizon - 30), f(w), f(h), f(h)), 'fill="#6fb24f"'))
+    field = svg.linear([(0, "#9ad86c", 1), (1, "#5fa244", 1)])
+    svg.add(rect(0, horizon, w, h - horizon, 0, 'fill="%s"' % field))
+    for _ in range(90):
+        x, y = rng.uniform(0, w), rng.uniform(horizon + 10, h)
+        svg.add(path("M%s %s l-4 -10 M%s %s l0 -12 M%s %s l5 -9" % (f(x), f(y), f(x + 3), f(y), f(x + 6), f(y)), 'fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" stroke-opacity="0.5"' % darken("#7cc25a", 0.35)))
+    return svg
+
+
+def title_picture(images):
+    w, h = 1136, 852
+    svg = _sky_and_field(w, h, 420)
+    # the arena's rampart in the distance
+    svg.add(rect(0, 392, w, 34, 0, 'fill="%s" stroke="%s" stroke-width="4"' % (lighten("#b7a792", 0.15), OUTLINE)))
+    svg.add(rect(0, 426, w, 30, 0, 'fill="%s" stroke="%s" stroke-width="4"' % (darken("#b7a792", 0.15), OUTLINE)))
+    for x in range(20, w, 90):
+        svg.add(path("M%d 426 l0 30" % x, 'stroke="%s" stroke-width="3" stroke-opacity="0.5"' % OUTLINE))
+    svg.add(rect(0, 456, w, 14, 0, 'fill="#000000" fill-opacity="0.18"'))
+    canvas = rasterize(str(svg), w, h)
+    rng = random.Random(11)
+    # the swarm pours in from the right, heading for the robot
+    swarm = []
+    for _ in range(34):
+        x = rng.uniform(560, 1130)
+        y = rng.uniform(480, 800)
+        swarm.append((y, x))
+    for y, x in sorted(swarm):
+        colour = rng.choice(KIND_COLOURS)
+        direction = rng.choice((4, 5, 5, 6))
+        frame = rng.randint(1, 4)
+        size = 0.55 + (y - 480) / 320 * 0.6
+        bug = scaled(bug_picture(images, direction, frame, colour, mirror=True), size)
+        paste_center(canvas, bug, x, y)
+    boss = scaled(bug_picture(images, 5, 2, KIND_COLOURS[5], mirror=True), 1.9)
+    paste_center(canvas, boss, 930, 560)
+    # the robot, rock raised
+    shadow = Image.new("RGBA", (260, 60))
+    ImageDraw.Draw(shadow).ellipse((0, 0, 260, 60), fill=(0, 0, 0, 70))
+    paste_center(canvas, shadow, 330, 728)
+    robot = scaled(images["robo_a_0003.png"], 1.85)
+    paste_center(canvas, robot, 330, 570)
+    glow = scaled(images["ball_max_0002.png"], 0.95)
+    paste_center(canvas, glow, 440, 390)
+    rock = scaled(images["ball.png"], 0.9)
+    paste_center(canvas, rock, 440, 390)
+    logo = rasterize(logo_svg(760, 250, 200), 760, 250)
+    paste_center(canvas, logo, 568, 232)
+    draw = ImageDraw.Draw(canvas)
+    outlined_text(draw, (568, 348), "G くじょ大作戦!", 44, fill=(255, 242, 122, 255), width=6)
+    pill = Image.new("RGBA", (420, 70))
+    ImageDraw.Draw(pill).rounded_rectangle((0, 0, 419, 69), radius=34, fill=(26, 16, 32, 150))
+    paste_center(canvas, pill, 568, 668)
+    outlined_text(draw, (568, 668), "TAP TO START", 40, width=6)
+    return canvas
+
+
+def home_background():
+    w, h = 1136, 852
+    svg = _sky_and_field(w, h, 520)
+    rng = random.Random(21)
+    for _ in range(10):
+        x, y = rng.uniform(0, w), rng.uniform(560, 840)
+        svg.add(circle(x, y, rng.uniform(5, 9), 'fill="#ffffff" stroke="%s" stroke-width="2"' % OUTLINE))
+    return rasterize(str(svg), w, h)
+
+
+HELP_PAGES = [
+    ("あそびかた 1/5  そうさ", None),
+    ("あそびかた 2/5  アイテム", None),
+    ("あそびかた 3/5  コンボ", None),
+    ("あそびかた 4/5  レベルアップ", None),
+    ("あそびかた 5/5  ショップとミッション", None),
+]
+
+HELP_W, HELP_H = 900, 520
+
+
+def help_page(images, page):
+    canvas = rasterize(panel_svg(HELP_W, HELP_H, tone="#2f66c8"), HELP_W, HELP_H)
+    draw = ImageDraw.Draw(canvas)
+    title = HELP_PAGES[page - 1][0]
+    outlined_text(draw, (HELP_W / 2, 38), title, 30, width=4)
+
+    def body(xy, content, size=24, fill=INK, anchor="mm"):
+        draw.multiline_text(xy, content, font=_font(size), fill=fill, anchor=anchor, align="center", spacing=8)
+
+    if page == 1:
+        paste_center(canvas, scaled(images["cont_move.png"], 0.8), 150, 300)
+        paste_center(canvas, scaled(images["cont_btn.png"], 0.8), 150 + 30, 300 - 18)
+        body((150, 430), "ひだりのスティックで\nロボットがいどう", 22)
+        paste_center(canvas, scaled(images["robo_a_0001.png"], 1.0), 450, 300)
+        paste_center(canvas, scaled(images["ball_charge_0005.png"], 0.42), 450 + 40, 300 - 62)
+        paste_center(canvas, scaled(images["ball.png"], 0.32), 450 + 40, 300 - 62)
+        body((450, 430), "ながおしで岩がチャージ!\nMPをつかって岩が大きくなる", 22)
+        paste_center(canvas, scaled(images["cont_attack.png"], 0.8), 750, 300)
+        paste_center(canvas, scaled(images["cont_btn.png"], 0.8), 750 - 30, 300 - 10)
+        body((750, 430), "はなすと岩を発射!\nGをまとめてつぶそう", 22)
+        body((HELP_W / 2, 118), "Gをたおしてスコアをかせごう! ロボットのHPがなくなるとおわり", 22)
+    elif page == 2:
+        items = [
+            ("coin.png", None, "コイン", "ショップで\nつかえる"),
+            ("coin_big.png", None, "大きなコイン", "コインが\nたくさん!"),
+            ("hp_bg.png", "life_item_2.png", "HPかいふく", "HPがもどる"),
+            ("mp_bg.png", "zone_item.png", "MPかいふく", "MPがもどる"),
+            ("bomb.png", None, "ボム", "右上のボタンで\nまわりのGを一掃!"),
+        ]
+        for k, (pic, icon, name, text) in enumerate(items):
+            x = 100 + k * 175
+            paste_center(canvas, scaled(images[pic], 1.0), x, 230)
+            if icon:
+                paste_center(canvas, scaled(images[icon], 0.9), x, 205)
+            outlined_text(draw, (x, 320), name, 24, width=4)
+            body((x, 385), text, 20)
+        body((HELP_W / 2, 120), "たおしたGがアイテムをおとすことがあるよ。ロボットでふんでひろおう!", 21)
+        body((HELP_W / 2, 460), "HPとMPのかいふくアイテムは しばらくすると きえてしまうので ちゅうい!", 20)
+    elif page == 3:
+        for k in range(5):
+            bug = scaled(bug_picture(images, 5, 1 + k % 4, KIND_COLOURS[k % 6], dead=k < 3), 0.9)
+            paste_center(canvas, bug, 120 + k * 80, 260)
+        paste_center(canvas, scaled(images["ball_5_0003.png"], 0.45), 520, 262)
+        badge = images["combo_badge.png"]
+        paste_center(canvas, badge, 700, 200)
+        big = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 96)
+        draw.text((700, 290), "12", font=big, fill=(255, 226, 90, 255), stroke_width=7, stroke_fill=INK, anchor="mm")
+        outlined_text(draw, (700, 370), "Score x2.1", 28, width=4)
+        body((HELP_W / 2, 120), "2びょういないに つぎのGをたおすと コンボがつながる!", 23)
+        body((HELP_W / 2, 440), "コンボが10ふえるごとに スコアが1ばいずつアップ!\nいっきにたくさんつぶして ハイスコアをねらおう", 21)
+    elif page == 4:
+        paste_center(canvas, scaled(images["lvup.png"], 0.55), 200, 190)
+        body((200, 300), "Gをたおすと けいけんちがたまり\nレベルアップで ポイントがもらえる", 20)
+        ranks = "gfedcbas"
+        for k, letter in enumerate(ranks):
+            paste_center(canvas, scaled(images["status_%s.png" % letter], 0.72), 462 + k * 52, 180)
+        body((644, 250), "ポイントをわりふると ランクがあがる!\nG からはじまって S がさいこう", 20)
+        names = ["HP", "MP", "パワー", "スピード", "回復", "チャージ"]
+        for k, name in enumerate(names):
+            x = 470 + (k % 3) * 150
+            y = 330 + (k // 3) * 62
+            outlined_text(draw, (x, y), name, 22, width=3)
+            paste_center(canvas, scaled(images["btn_plus.png"], 0.6), x + 68, y)
+        body((HELP_W / 2, 462), "+ボタンでわりふって 「決定」で強化! つよくなって先のステージへ", 21)
+    else:
+        paste_center(canvas, scaled(images["icon_coin.png"], 1.6), 130, 220)
+        paste_center(canvas, scaled(images["btn_shop.png"], 1.1), 260, 220)
+        body((200, 320), "あつめたコインで\nショップのアイテムを買おう", 21)
+        perks = ["ボム所持数", "チャージ強化", "連射速度", "復活能力", "2方向同時発射"]
+        for k, perk in enumerate(perks):
+            outlined_text(draw, (560, 150 + k * 44), perk, 24, width=3, fill=(255, 242, 122, 255))
+        paste_center(canvas, scaled(images["btn_mission.png"], 1.1), 200, 420)
+        body((480, 420), "ミッションをクリアすると コインがもらえる!\nホームの旗のボタンで かくにんしよう", 21)
+    return canvas
+
+
+def pictures(images):
+    pics = {"top.png": title_picture(images), "bg.png": home_background()}
+    for page in range(1, 6):
+        pics["help_%d.png" % page] = help_page(images, page)
+    return pics

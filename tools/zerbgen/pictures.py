@@ -1,0 +1,80 @@
+"""Step "pictures": rasterises every drawing, composes the full screens and packs the sprite sheets."""
+
+import os
+
+from PIL import Image
+
+from assets.art import arena, battle, bugs, robot, rock, screens, ui
+
+from .common import out_path, rasterize_all, save_png, write_plist, write_text
+from .pack import pack_sheet
+
+
+def render_all():
+    """{frame name: image} of every drawn picture."""
+    jobs = {}
+    for module in (robot, bugs, rock, battle, ui):
+        for name, job in module.frames().items():
+            if name in jobs:
+                raise RuntimeError("frame %s is drawn twice" % name)
+            jobs[name] = job
+    return rasterize_all(jobs)
+
+
+def _sheet_frames(images, names):
+    return {name: images[name] for name in names}
+
+
+def build(log):
+    images = render_all()
+    log("rendered %d drawings" % len(images))
+    images.update(screens.pictures(images))
+    robot_names = list(robot.frames())
+    bug_names = list(bugs.frames())
+    rock_names = list(rock.frames())
+    battle_names = list(battle.frames())
+    common_names = list(ui.frames()) + ["top.png", "bg.png"] + ["help_%d.png" % p for p in range(1, 6)]
+    # the home screen shows the standing robot from the common sheet, which the title has loaded
+    common_names += ["robo_n_0001.png", "robo_n_red_0001.png"]
+    sheets = {
+        "image/robo-hd.plist": robot_names,
+        "image/zerb-hd.plist": bug_names,
+        "image/ball-hd.plist": rock_names,
+        "image/battle-hd.plist": battle_names,
+        "image/common-hd.plist": common_names,
+    }
+    for plist, names in sheets.items():
+        w, h = pack_sheet(plist, _sheet_frames(images, names))
+        log("%s: %d frames on %dx%d" % (plist, len(names), w, h))
+    build_arena(log)
+    build_effect_textures(log)
+    return images
+
+
+def build_arena(log):
+    tiles = rasterize_all(arena.tiles())
+    rows = (len(tiles) + arena.COLUMNS - 1) // arena.COLUMNS
+    width, height = arena.COLUMNS * arena.TILE, rows * arena.TILE
+    sheet = Image.new("RGBA", (width, height))
+    frames = {}
+    for index, image in tiles.items():
+        x = (index - 1) % arena.COLUMNS * arena.TILE
+        y = (index - 1) // arena.COLUMNS * arena.TILE
+        sheet.paste(image, (x, y))
+        frames["tile_%02d.png" % index] = {
+            "rect": "{{%d,%d},{%d,%d}}" % (x, y, arena.TILE, arena.TILE),
+            "rotated": False,
+            "offset": "{0,0}",
+            "size": "{%d,%d}" % (arena.TILE, arena.TILE),
+        }
+    save_png(sheet, out_path("tiled/bg-hd.png"))
+    write_plist("tiled/bg-hd.plist", {"frames": frames, "metadata": {"format": 3, "texture": "bg-hd.png", "size": "{%d,%d}" % (width, height)}})
+    write_text(out_path("tiled/tile.tmx"), arena.tmx_text("bg-hd.png", width, height))
+    log("tiled/tile.tmx: %dx%d tiles over a %dx%d tile set" % (arena.MAP_W, arena.MAP_H, width, height))
+
+
+def build_effect_textures(log):
+    textures = rasterize_all(arena.effect_textures())
+    for name, image in textures.items():
+        save_png(image, out_path(os.path.join("effect", name)))
+    log("effect textures: %s" % ", ".join(sorted(textures)))
