@@ -64,8 +64,8 @@ private:
         std::vector<Quad> quads;
     };
 
-    bool init(const std::string& name, int width, int height, std::vector<uint32_t> gids,
-              const std::vector<TMXTileset>& tilesets, const Size& mapTileSize);
+    bool initWithGrid(const std::string& name, int width, int height, std::vector<uint32_t> gids,
+                      const std::vector<TMXTileset>& tilesets, const Size& mapTileSize);
 
     std::string m_layerName;
     int m_width = 0;

@@ -1,0 +1,251 @@
+#include "engine/label/SystemLabel.h"
+
+#include "engine/base/Log.h"
+#include "engine/label/LineBreaker.h"
+#include "engine/label/TrueTypeFont.h"
+#include "engine/label/Utf8.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace engine {
+namespace {
+
+/// Installed fonts used when the game ships none of the requested name: Japanese first, since
+/// most of the game's texts are Japanese and these fonts also hold Latin letters.
+constexpr const char* INSTALLED_FONTS[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+SystemLabel* SystemLabel::create(const std::string& text, const std::string& fontName, float fontSize,
+                                 const Size& dimensions, TextHAlignment hAlignment,
+                                 TextVAlignment vAlignment) {
+    auto* label = new SystemLabel();
+    return autoreleaseOrDelete(
+        label, label->initWithFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment));
+}
+
+SystemLabel::SystemLabel() {
+    setAnchorPoint({0.5f, 0.5f});
+}
+
+SystemLabel::~SystemLabel() = default;
+
+bool SystemLabel::initWithFont(const std::string& text, const std::string& fontName, float fontSize,
+                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!Node::init()) {
+        return false;
+    }
+    m_text = text;
+    m_fontName = fontName;
+    m_fontSize = fontSize;
+    m_dimensions = dimensions;
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    refresh();
+    return true;
+}
+
+std::string SystemLabel::findFontFile(const std::string& fontName) {
+    static std::map<std::string, std::string> found;
+    if (auto it = found.find(fontName); it != found.end()) {
+        return it->second;
+    }
+    std::string path;
+    FileUtils& files = FileUtils::instance();
+    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
+        path = files.fullPathForFilename("fonts/" + fontName + extension);
+        if (!path.empty()) {
+            break;
+        }
+    }
+    if (path.empty()) {
+        // A name that is itself a font file.
+        std::string extension = std::filesystem::path(fontName).extension().string();
+        if (extension == ".ttf" || extension == ".otf" || extension == ".ttc") {
+            path = files.fullPathForFilename(fontName);
+        }
+    }
+    for (const char* installed : INSTALLED_FONTS) {
+        if (!path.empty()) {
+            break;
+        }
+        if (isFile(installed)) {
+            path = installed;
+        }
+    }
+    if (path.empty()) {
+        log::error("font", "no font file for \"%s\" and no installed fallback font", fontName.c_str());
+    }
+    found[fontName] = path;
+    return path;
+}
+
+void SystemLabel::setString(const std::string& text) {
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    refresh();
+}
+
+void SystemLabel::setFontName(const std::string& fontName) {
+    m_fontName = fontName;
+    refresh();
+}
+
+void SystemLabel::setFontSize(float size) {
+    m_fontSize = size;
+    refresh();
+}
+
+void SystemLabel::setTextColor(const Color4B& color) {
+    m_textColor = color;
+    m_pictureDirty = true;
+}
+
+void SystemLabel::enableOutline(const Color4B& color, int width) {
+    m_outlineColor = color;
+    m_outlineWidth = std::max(width, 0);
+    refresh();
+}
+
+void SystemLabel::disableOutline() {
+    m_outlineWidth = 0;
+    refresh();
+}
+
+void SystemLabel::setDimensions(const Size& dimensions) {
+    m_dimensions = dimensions;
+    refresh();
+}
+
+void SystemLabel::setHorizontalAlignment(TextHAlignment alignment) {
+    m_hAlignment = alignment;
+    m_pictureDirty = true;
+}
+
+void SystemLabel::setVerticalAlignment(TextVAlignment alignment) {
+    m_vAlignment = alignment;
+    m_pictureDirty = true;
+}
+
+void SystemLabel::refresh() {
+    m_pictureDirty = true;
+    m_lines.clear();
+    m_textSize = {};
+    std::string file = findFontFile(m_fontName);
+    m_font = file.empty() ? nullptr : TrueTypeFont::open(file, static_cast<int>(std::lround(m_fontSize)));
+    if (m_font && !m_text.empty()) {
+        const TrueTypeFont& font = *m_font;
+        int outline = m_outlineWidth;
+        auto measure = [&font, outline](std::u32string_view run) {
+            return static_cast<float>(font.measureWidth(Utf8::encode(run), outline));
+        };
+        float width = 0;
+        for (const std::u32string& line :
+             LineBreaker::breakLines(Utf8::decode(m_text), m_dimensions.width, measure)) {
+            m_lines.push_back(Utf8::encode(line));
+            width = std::max(width, measure(line));
+        }
+        m_textSize = {width,
+                      static_cast<float>(font.getLineSkip(outline) * static_cast<int>(m_lines.size()))};
+    }
+    setContentSize({m_dimensions.width > 0 ? m_dimensions.width : m_textSize.width,
+                    m_dimensions.height > 0 ? m_dimensions.height : m_textSize.height});
+}
+
+Texture* SystemLabel::getTexture() {
+    if (!m_pictureDirty) {
+        return m_texture.get();
+    }
+    m_pictureDirty = false;
+    Size size = getContentSize();
+    int width = static_cast<int>(std::ceil(size.width));
+    int height = static_cast<int>(std::ceil(size.height));
+    if (!m_font || m_lines.empty() || width <= 0 || height <= 0) {
+        m_texture = nullptr;
+        return nullptr;
+    }
+    TrueTypeFont::Picture canvas;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    int lineSkip = m_font->getLineSkip(m_outlineWidth);
+    float top = m_vAlignment == TextVAlignment::Top      ? 0
+                : m_vAlignment == TextVAlignment::Center ? (size.height - m_textSize.height) * 0.5f
+                                                         : size.height - m_textSize.height;
+    for (size_t row = 0; row < m_lines.size(); ++row) {
+        TrueTypeFont::Picture line =
+            m_font->render(m_lines[row], m_textColor, m_outlineWidth, m_outlineColor);
+        float slack = size.width - static_cast<float>(line.width);
+        float left = m_hAlignment == TextHAlignment::Left     ? 0
+                     : m_hAlignment == TextHAlignment::Center ? slack * 0.5f
+                                                              : slack;
+        int x = static_cast<int>(std::lround(left));
+        int y = static_cast<int>(std::lround(top)) + lineSkip * static_cast<int>(row);
+        for (int r = 0; r < line.height; ++r) {
+            int targetRow = y + r;
+            if (targetRow < 0 || targetRow >= height) {
+                continue;
+            }
+            for (int c = 0; c < line.width; ++c) {
+                int targetColumn = x + c;
+                if (targetColumn < 0 || targetColumn >= width) {
+                    continue;
+                }
+                const uint8_t* src = &line.rgba[(static_cast<size_t>(r) * line.width + c) * 4];
+                uint8_t* dst = &canvas.rgba[(static_cast<size_t>(targetRow) * width + targetColumn) * 4];
+                // Lines do not overlap much; where they do, the later line's opaque pixels win.
+                if (src[3] >= dst[3]) {
+                    std::copy(src, src + 4, dst);
+                }
+            }
+        }
+    }
+    if (m_texture) {
+        m_texture->updatePixels(width, height, std::move(canvas.rgba));
+    } else {
+        m_texture = Texture::createFromPixels(width, height, std::move(canvas.rgba));
+    }
+    return m_texture.get();
+}
+
+void SystemLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    Texture* texture = getTexture();
+    if (texture == nullptr) {
+        return;
+    }
+    Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    if (color.a == 0) {
+        return;
+    }
+    float w = static_cast<float>(texture->getPixelsWide());
+    float h = static_cast<float>(texture->getPixelsHigh());
+    Size size = getContentSize();
+    // The picture's top-left corner sits on the content's top-left corner.
+    float bottom = size.height - h;
+    Quad quad;
+    quad.corners[0] = {nodeToWorld.apply({0, bottom}), {0, 1}, color};
+    quad.corners[1] = {nodeToWorld.apply({w, bottom}), {1, 1}, color};
+    quad.corners[2] = {nodeToWorld.apply({0, size.height}), {0, 0}, color};
+    quad.corners[3] = {nodeToWorld.apply({w, size.height}), {1, 0}, color};
+    renderer.drawQuad(texture, quad);
+}
+
+} // namespace engine

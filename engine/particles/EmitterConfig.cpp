@@ -1,0 +1,123 @@
+#include "engine/particles/EmitterConfig.h"
+
+#include "engine/base/Log.h"
+#include "engine/data/PlistReader.h"
+#include "engine/platform/FileUtils.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+class Settings {
+public:
+    explicit Settings(const ValueMap& map) : m_map(map) {}
+
+    float number(const char* key, float fallback) const {
+        const Value& value = valueAt(m_map, key);
+        return value.isNull() ? fallback : value.asFloat();
+    }
+
+    Color4F color(const char* key, Color4F fallback) const {
+        const Value& value = valueAt(m_map, key);
+        if (value.isNull()) {
+            return fallback;
+        }
+        const ValueVector& parts = value.asValueVector();
+        if (parts.size() != 4) {
+            log::warn("particle", "\"%s\" needs four reals r, g, b, a; using its default", key);
+            return fallback;
+        }
+        return {parts[0].asFloat(), parts[1].asFloat(), parts[2].asFloat(), parts[3].asFloat()};
+    }
+
+    std::string text(const char* key, const std::string& fallback) const {
+        const Value& value = valueAt(m_map, key);
+        return value.isNull() ? fallback : value.asString();
+    }
+
+private:
+    const ValueMap& m_map;
+};
+
+std::map<std::string, std::shared_ptr<const EmitterConfig>>& cache() {
+    static std::map<std::string, std::shared_ptr<const EmitterConfig>> configs;
+    return configs;
+}
+
+std::shared_ptr<const EmitterConfig> read(const std::string& plistFile) {
+    if (!FileUtils::instance().isFileExist(plistFile)) {
+        log::error("particle", "no particle file %s", plistFile.c_str());
+        return nullptr;
+    }
+    Value root = PlistReader::readFile(plistFile);
+    if (root.getType() != Value::Type::Map) {
+        log::error("particle", "%s is not a particle file (no property-list dictionary)", plistFile.c_str());
+        return nullptr;
+    }
+    Settings settings(root.asValueMap());
+    auto config = std::make_shared<EmitterConfig>();
+    std::string texture = settings.text("texture", "");
+    config->texture = texture.empty() ? "" : FileUtils::directoryOf(plistFile) + texture;
+    config->maxParticles = std::max(static_cast<int>(settings.number("maxParticles", 100)), 0);
+    config->duration = settings.number("duration", -1);
+    config->life = settings.number("life", 1);
+    config->lifeVariance = settings.number("lifeVariance", 0);
+    float defaultRate = static_cast<float>(config->maxParticles) / (config->life > 0 ? config->life : 1.0f);
+    config->emissionRate = std::max(settings.number("emissionRate", defaultRate), 0.0f);
+    config->angle = settings.number("angle", 90);
+    config->angleVariance = settings.number("angleVariance", 0);
+    config->speed = settings.number("speed", 100);
+    config->speedVariance = settings.number("speedVariance", 0);
+    config->gravity = {settings.number("gravityX", 0), settings.number("gravityY", 0)};
+    config->radialAccel = settings.number("radialAccel", 0);
+    config->radialAccelVariance = settings.number("radialAccelVariance", 0);
+    config->tangentialAccel = settings.number("tangentialAccel", 0);
+    config->tangentialAccelVariance = settings.number("tangentialAccelVariance", 0);
+    config->sourceVariance = {settings.number("sourceVarianceX", 0), settings.number("sourceVarianceY", 0)};
+    config->startSize = settings.number("startSize", 16);
+    config->startSizeVariance = settings.number("startSizeVariance", 0);
+    config->endSize = settings.number("endSize", -1);
+    config->endSizeVariance = settings.number("endSizeVariance", 0);
+    config->startSpin = settings.number("startSpin", 0);
+    config->startSpinVariance = settings.number("startSpinVariance", 0);
+    config->endSpin = settings.number("endSpin", 0);
+    config->endSpinVariance = settings.number("endSpinVariance", 0);
+    config->startColor = settings.color("startColor", {1, 1, 1, 1});
+    config->startColorVariance = settings.color("startColorVariance", {0, 0, 0, 0});
+    config->endColor = settings.color("endColor", {1, 1, 1, 0});
+    config->endColorVariance = settings.color("endColorVariance", {0, 0, 0, 0});
+    std::string blend = settings.text("blend", "alpha");
+    config->blend = blend == "additive" ? BlendMode::Additive : BlendMode::Alpha;
+    if (blend != "additive" && blend != "alpha") {
+        log::warn("particle", "%s: unknown blend \"%s\"; using alpha", plistFile.c_str(), blend.c_str());
+    }
+    std::string positionType = settings.text("positionType", "free");
+    config->freePosition = positionType != "relative";
+    if (positionType != "free" && positionType != "relative") {
+        log::warn("particle", "%s: unknown positionType \"%s\"; using free", plistFile.c_str(),
+                  positionType.c_str());
+    }
+    return config;
+}
+
+} // namespace
+
+std::shared_ptr<const EmitterConfig> EmitterConfig::get(const std::string& plistFile) {
+    auto& configs = cache();
+    if (auto it = configs.find(plistFile); it != configs.end()) {
+        if (!it->second) {
+            log::error("particle", "particle file %s is unusable (see the first message)", plistFile.c_str());
+        }
+        return it->second;
+    }
+    std::shared_ptr<const EmitterConfig> config = read(plistFile);
+    configs[plistFile] = config;
+    return config;
+}
+
+void EmitterConfig::clearCache() {
+    cache().clear();
+}
+
+} // namespace engine
