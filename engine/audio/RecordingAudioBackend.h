@@ -26,7 +26,7 @@ struct AudioCall {
     };
 
     Operation operation;
-    std::string file;
+    std::string file{};
     bool loop = false;
     float pitch = 1.0f;
     float pan = 0.0f;
