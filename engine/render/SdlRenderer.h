@@ -8,7 +8,6 @@
 #include <vector>
 
 struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace engine {
 
@@ -62,22 +61,35 @@ public:
     /// Quads not drawn in this frame because they lay outside the output or the clip rectangle.
     size_t getQuadsSkippedThisFrame() const { return m_quadsSkippedThisFrame; }
 
-    /// The output's pixels as drawn so far; read before the picture is presented (for windows
-    /// the picture is undefined after present). Empty (and one log line) when SDL cannot read.
-    RgbaImage readPixels() const;
+    /// The output's pixels as drawn so far (pending batches are drawn first); read before the
+    /// picture is presented (a window's picture is undefined after present). Empty (and one log
+    /// line) when SDL cannot read it.
+    RgbaImage readPixels();
 
     SDL_Renderer* getSdlRenderer() const { return m_renderer; }
 
 private:
+    struct TextureData;
     struct TextureRegistry;
     struct Batch;
+    /// A rectangle in output pixels: left, top, right, bottom (y down).
+    struct PixelRect {
+        float x0, y0, x1, y1;
+        bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    };
 
     void drawCopies(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
+    /// One quad with one copy; `pixels` are its corners in output pixels.
+    void drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pixels)[4], bool transposed,
+                  BlendMode blend);
     void drawGeometry(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
     void flushBatch();
     void applyClip();
-    /// The SDL texture for `texture`, uploaded now if needed; nullptr when it has no pixels.
-    SDL_Texture* sdlTextureFor(Texture* texture);
+    /// The clip rectangle in force (the whole output without one).
+    PixelRect visibleArea() const;
+    /// The SDL side of `texture`, uploaded now if needed; nullptr when it has no pixels.
+    TextureData* textureDataFor(Texture* texture);
+    void setTextureState(TextureData& data, Color4B modulation, BlendMode blend);
 
     SDL_Renderer* m_renderer;
     bool m_presentOnEndFrame;
@@ -87,10 +99,7 @@ private:
     Size m_outputSize;
     size_t m_quadsSkippedThisFrame = 0;
 
-    /// Clip rectangles in pixels (left, top, right, bottom; y down), innermost last.
-    struct PixelRect {
-        float x0, y0, x1, y1;
-    };
+    /// Clip rectangles, innermost last.
     std::vector<PixelRect> m_clipStack;
 
     std::shared_ptr<TextureRegistry> m_textures;

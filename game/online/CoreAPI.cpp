@@ -12,8 +12,10 @@ namespace {
 
 /// CoreAPI objects whose answer has not arrived yet.
 std::vector<CoreAPI*>& requestsInFlight() {
-    static std::vector<CoreAPI*> requests;
-    return requests;
+    // Never destroyed: requests the HTTP client still holds at exit are released after the
+    // other statics are gone, and their destructors still look here.
+    static auto* requests = new std::vector<CoreAPI*>();
+    return *requests;
 }
 
 void forget(CoreAPI* api) {

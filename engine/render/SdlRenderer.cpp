@@ -1,0 +1,521 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+/// Corners closer than this (in pixels) count as lying on one line.
+constexpr float ALIGN_EPSILON = 0.01f;
+
+/// The format the textures are kept in: the one SDL's software blitters and OpenGL's uploads
+/// handle fastest, and the one the off-screen surfaces use.
+constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_BlendMode sdlBlendMode(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+bool near(float a, float b) {
+    return std::fabs(a - b) <= ALIGN_EPSILON;
+}
+
+/// A quad's corners in output pixels (y down), in the quad's corner order.
+struct PixelQuad {
+    Vec2 corners[4];
+
+    float minX() const { return std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}); }
+    float maxX() const { return std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x}); }
+    float minY() const { return std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}); }
+    float maxY() const { return std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y}); }
+};
+
+PixelQuad toPixels(const AffineTransform& transform, const Quad& quad) {
+    PixelQuad result;
+    for (int i = 0; i < 4; ++i) {
+        result.corners[i] = transform.apply(quad.corners[i].position);
+    }
+    return result;
+}
+
+/// How a quad lies on screen, as far as one SDL copy is concerned.
+enum class QuadShape {
+    /// An upright rectangle whose texture axes run along the screen's (possibly mirrored).
+    Upright,
+    /// An upright rectangle showing a sheet frame stored turned: the texture's u runs up or down
+    /// the screen and v across.
+    Transposed,
+    /// Anything else (turned on screen, sheared): needs triangles.
+    Other,
+};
+
+QuadShape shapeOf(const PixelQuad& pixels, const Quad& quad) {
+    const Vec2* p = pixels.corners;
+    const Vertex* v = quad.corners;
+    // Corners: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right.
+    bool upright =
+        near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[2].x) && near(p[1].x, p[3].x);
+    if (!upright) {
+        return QuadShape::Other;
+    }
+    if (v[0].texCoord.x == v[2].texCoord.x && v[1].texCoord.x == v[3].texCoord.x &&
+        v[0].texCoord.y == v[1].texCoord.y && v[2].texCoord.y == v[3].texCoord.y) {
+        return QuadShape::Upright;
+    }
+    if (v[0].texCoord.x == v[1].texCoord.x && v[2].texCoord.x == v[3].texCoord.x &&
+        v[0].texCoord.y == v[2].texCoord.y && v[1].texCoord.y == v[3].texCoord.y) {
+        return QuadShape::Transposed;
+    }
+    return QuadShape::Other;
+}
+
+bool hasOneColor(const Quad& quad) {
+    return quad.corners[0].color == quad.corners[1].color && quad.corners[0].color == quad.corners[2].color &&
+           quad.corners[0].color == quad.corners[3].color;
+}
+
+uint8_t scaledAlpha(uint8_t alpha, float opacity) {
+    return static_cast<uint8_t>(std::clamp(alpha * opacity + 0.5f, 0.0f, 255.0f));
+}
+
+} // namespace
+
+/// The SDL texture made for one engine texture, kept in the texture's renderer-data slot.
+struct SdlRenderer::TextureData : Texture::RendererData {
+    std::weak_ptr<TextureRegistry> registry;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    uint64_t version = 0;
+    bool antiAlias = true;
+    bool failed = false;
+    // What SDL was last told, so that unchanged state costs no call.
+    Color4B modulation{255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+
+    ~TextureData() override;
+};
+
+/// The textures an SdlRenderer has made. Texture data outliving the renderer finds the registry
+/// gone and leaves the (already destroyed) SDL texture alone.
+struct SdlRenderer::TextureRegistry {
+    std::unordered_set<TextureData*> live;
+};
+
+SdlRenderer::TextureData::~TextureData() {
+    if (auto owner = registry.lock()) {
+        owner->live.erase(this);
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+/// Geometry waiting to be drawn with one SDL_RenderGeometry call.
+struct SdlRenderer::Batch {
+    TextureData* texture = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    bool empty() const { return vertices.empty(); }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEndFrame)
+    : m_renderer(renderer), m_presentOnEndFrame(presentOnEndFrame),
+      m_textures(std::make_shared<TextureRegistry>()), m_batch(std::make_unique<Batch>()) {
+    SDL_RendererInfo info{};
+    if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0) {
+        m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        m_backendName = info.name ? info.name : "";
+    } else {
+        log::error("render", "no usable SDL renderer: %s", SDL_GetError());
+    }
+    int w = 0;
+    int h = 0;
+    if (m_renderer && SDL_GetRendererOutputSize(m_renderer, &w, &h) == 0) {
+        m_outputSize = {static_cast<float>(w), static_cast<float>(h)};
+    }
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (TextureData* data : m_textures->live) {
+        SDL_DestroyTexture(data->texture);
+        data->texture = nullptr;
+    }
+}
+
+SdlRenderer::DrawPath SdlRenderer::getActiveDrawPath() const {
+    if (m_requestedPath != DrawPath::Automatic) {
+        return m_requestedPath;
+    }
+    return m_software ? DrawPath::Copies : DrawPath::Geometry;
+}
+
+void SdlRenderer::beginFrame(Color4B clearColor) {
+    m_quadsThisFrame = 0;
+    m_quadsSkippedThisFrame = 0;
+    if (!m_clipStack.empty()) {
+        log::warn("render", "%zu clip rectangles were still pushed at the start of a frame",
+                  m_clipStack.size());
+        m_clipStack.clear();
+    }
+    if (m_renderer == nullptr) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_outputSize = {static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::endFrame() {
+    flushBatch();
+    if (!m_clipStack.empty()) {
+        log::warn("render", "%zu clip rectangles were not popped by the end of the frame",
+                  m_clipStack.size());
+        m_clipStack.clear();
+        applyClip();
+    }
+    if (m_presentOnEndFrame && m_renderer) {
+        SDL_RenderPresent(m_renderer);
+    }
+}
+
+void SdlRenderer::pushClipRect(const Rect& designRect) {
+    flushBatch();
+    Rect pixels = m_designToPixels.applyToRect(designRect);
+    PixelRect rect{std::round(pixels.getMinX()), std::round(pixels.getMinY()), std::round(pixels.getMaxX()),
+                   std::round(pixels.getMaxY())};
+    PixelRect outer = visibleArea();
+    rect = {std::max(rect.x0, outer.x0), std::max(rect.y0, outer.y0), std::min(rect.x1, outer.x1),
+            std::min(rect.y1, outer.y1)};
+    if (rect.isEmpty()) {
+        rect.x1 = rect.x0;
+        rect.y1 = rect.y0;
+    }
+    m_clipStack.push_back(rect);
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    if (m_clipStack.empty()) {
+        log::warn("render", "popClipRect without a matching pushClipRect");
+        return;
+    }
+    flushBatch();
+    m_clipStack.pop_back();
+    applyClip();
+}
+
+SdlRenderer::PixelRect SdlRenderer::visibleArea() const {
+    return m_clipStack.empty() ? PixelRect{0, 0, m_outputSize.width, m_outputSize.height}
+                               : m_clipStack.back();
+}
+
+void SdlRenderer::applyClip() {
+    if (m_renderer == nullptr) {
+        return;
+    }
+    if (m_clipStack.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    const PixelRect& clip = m_clipStack.back();
+    // An empty clip draws nothing (drawQuads skips everything), whatever SDL makes of it.
+    SDL_Rect rect{static_cast<int>(clip.x0), static_cast<int>(clip.y0),
+                  std::max(static_cast<int>(clip.x1 - clip.x0), 0),
+                  std::max(static_cast<int>(clip.y1 - clip.y0), 0)};
+    SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+void SdlRenderer::drawQuads(Texture* texture, const Quad* quads, size_t count, BlendMode blend) {
+    if (m_renderer == nullptr || quads == nullptr || count == 0) {
+        return;
+    }
+    if (visibleArea().isEmpty()) {
+        m_quadsSkippedThisFrame += count;
+        return;
+    }
+    if (getActiveDrawPath() == DrawPath::Copies) {
+        drawCopies(texture, quads, count, blend);
+    } else {
+        drawGeometry(texture, quads, count, blend);
+    }
+}
+
+void SdlRenderer::drawCopies(Texture* texture, const Quad* quads, size_t count, BlendMode blend) {
+    TextureData* data = nullptr;
+    if (texture) {
+        data = textureDataFor(texture);
+        if (data == nullptr) {
+            return;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& quad = quads[i];
+        PixelQuad pixels = toPixels(m_designToPixels, quad);
+        QuadShape shape = shapeOf(pixels, quad);
+        if (shape == QuadShape::Other || !hasOneColor(quad) || (shape == QuadShape::Transposed && !data)) {
+            // Pictures turned on screen and gradients need triangles.
+            drawGeometry(texture, &quad, 1, blend);
+            flushBatch();
+            continue;
+        }
+        drawCopy(data, quad, pixels.corners, shape == QuadShape::Transposed, blend);
+    }
+}
+
+void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pixels)[4], bool transposed,
+                           BlendMode blend) {
+    const Vec2* p = pixels;
+    PixelRect visible = visibleArea();
+    SDL_FRect screen{std::min(p[0].x, p[1].x), std::min(p[0].y, p[2].y), std::fabs(p[1].x - p[0].x),
+                     std::fabs(p[0].y - p[2].y)};
+    if (screen.x >= visible.x1 || screen.y >= visible.y1 || screen.x + screen.w <= visible.x0 ||
+        screen.y + screen.h <= visible.y0 || screen.w <= 0 || screen.h <= 0) {
+        ++m_quadsSkippedThisFrame;
+        return;
+    }
+    Color4B color = quad.corners[0].color;
+    color.a = scaledAlpha(color.a, m_globalOpacity);
+    if (color.a == 0) {
+        ++m_quadsSkippedThisFrame;
+        return;
+    }
+    ++m_quadsThisFrame;
+    if (data == nullptr) {
+        bool opaque = color.a == 255 && blend == BlendMode::Alpha;
+        SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(m_renderer, &screen);
+        return;
+    }
+    const Vertex* v = quad.corners;
+    float u0 = std::min({v[0].texCoord.x, v[1].texCoord.x, v[2].texCoord.x});
+    float u1 = std::max({v[0].texCoord.x, v[1].texCoord.x, v[2].texCoord.x});
+    float v0 = std::min({v[0].texCoord.y, v[1].texCoord.y, v[2].texCoord.y});
+    float v1 = std::max({v[0].texCoord.y, v[1].texCoord.y, v[2].texCoord.y});
+    int sourceX = static_cast<int>(std::lround(u0 * data->width));
+    int sourceY = static_cast<int>(std::lround(v0 * data->height));
+    SDL_Rect source{sourceX, sourceY, static_cast<int>(std::lround(u1 * data->width)) - sourceX,
+                    static_cast<int>(std::lround(v1 * data->height)) - sourceY};
+    if (source.w <= 0 || source.h <= 0) {
+        return;
+    }
+    bool leftIsCorner0 = p[0].x < p[1].x;
+    bool topIsCorner2 = p[2].y < p[0].y;
+    int flip = SDL_FLIP_NONE;
+    double angle = 0;
+    SDL_FRect destination = screen;
+    if (!transposed) {
+        // Mirrored when the corner drawn on the left (top) shows the right (bottom) of the picture.
+        if (leftIsCorner0 != (v[0].texCoord.x < v[1].texCoord.x)) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (topIsCorner2 != (v[2].texCoord.y < v[0].texCoord.y)) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+    } else {
+        // Turned a quarter clockwise, the picture's u runs down the screen and its v to the left;
+        // mirroring u or v first gives the other three cases. SDL turns the destination rectangle
+        // about its centre, so it gets the screen rectangle's sides swapped.
+        angle = 90;
+        float topU = topIsCorner2 ? v[2].texCoord.x : v[0].texCoord.x;
+        float bottomU = topIsCorner2 ? v[0].texCoord.x : v[2].texCoord.x;
+        float leftV = leftIsCorner0 ? v[0].texCoord.y : v[1].texCoord.y;
+        float rightV = leftIsCorner0 ? v[1].texCoord.y : v[0].texCoord.y;
+        if (topU > bottomU) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (leftV < rightV) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        float centreX = screen.x + screen.w * 0.5f;
+        float centreY = screen.y + screen.h * 0.5f;
+        destination = {centreX - screen.h * 0.5f, centreY - screen.w * 0.5f, screen.h, screen.w};
+    }
+    setTextureState(*data, color, blend);
+    SDL_RenderCopyExF(m_renderer, data->texture, &source, &destination, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::drawGeometry(Texture* texture, const Quad* quads, size_t count, BlendMode blend) {
+    TextureData* data = nullptr;
+    if (texture) {
+        data = textureDataFor(texture);
+        if (data == nullptr) {
+            return;
+        }
+    }
+    if (!m_batch->empty() && (m_batch->texture != data || m_batch->blend != blend)) {
+        flushBatch();
+    }
+    m_batch->texture = data;
+    m_batch->blend = blend;
+    PixelRect visible = visibleArea();
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& quad = quads[i];
+        PixelQuad pixels = toPixels(m_designToPixels, quad);
+        if (pixels.minX() >= visible.x1 || pixels.minY() >= visible.y1 || pixels.maxX() <= visible.x0 ||
+            pixels.maxY() <= visible.y0) {
+            ++m_quadsSkippedThisFrame;
+            continue;
+        }
+        if (m_software && data && hasOneColor(quad) && shapeOf(pixels, quad) == QuadShape::Transposed) {
+            // SDL's software renderer draws two triangles that form an upright rectangle as one
+            // copy and loses the quarter turn of the texture coordinates on the way.
+            flushBatch();
+            drawCopy(data, quad, pixels.corners, true, blend);
+            continue;
+        }
+        ++m_quadsThisFrame;
+        int first = static_cast<int>(m_batch->vertices.size());
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vertex& vertex = quad.corners[corner];
+            SDL_Vertex out;
+            out.position = {pixels.corners[corner].x, pixels.corners[corner].y};
+            out.color = {vertex.color.r, vertex.color.g, vertex.color.b,
+                         scaledAlpha(vertex.color.a, m_globalOpacity)};
+            out.tex_coord = {vertex.texCoord.x, vertex.texCoord.y};
+            m_batch->vertices.push_back(out);
+        }
+        // Two triangles: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
+        const int order[6] = {0, 1, 2, 2, 1, 3};
+        for (int index : order) {
+            m_batch->indices.push_back(first + index);
+        }
+    }
+}
+
+void SdlRenderer::flushBatch() {
+    if (m_batch->empty()) {
+        return;
+    }
+    if (!visibleArea().isEmpty()) {
+        SDL_Texture* sdlTexture = nullptr;
+        if (m_batch->texture) {
+            // The vertex colours carry tint and opacity; the texture itself must not modulate.
+            setTextureState(*m_batch->texture, {255, 255, 255, 255}, m_batch->blend);
+            sdlTexture = m_batch->texture->texture;
+        } else {
+            SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(m_batch->blend));
+        }
+        SDL_RenderGeometry(m_renderer, sdlTexture, m_batch->vertices.data(),
+                           static_cast<int>(m_batch->vertices.size()), m_batch->indices.data(),
+                           static_cast<int>(m_batch->indices.size()));
+    }
+    // The texture and blend mode stay: drawGeometry may go on filling the batch with them.
+    m_batch->vertices.clear();
+    m_batch->indices.clear();
+}
+
+void SdlRenderer::setTextureState(TextureData& data, Color4B modulation, BlendMode blend) {
+    if (modulation.r != data.modulation.r || modulation.g != data.modulation.g ||
+        modulation.b != data.modulation.b) {
+        SDL_SetTextureColorMod(data.texture, modulation.r, modulation.g, modulation.b);
+    }
+    if (modulation.a != data.modulation.a) {
+        SDL_SetTextureAlphaMod(data.texture, modulation.a);
+    }
+    data.modulation = modulation;
+    SDL_BlendMode sdlBlend = sdlBlendMode(blend);
+    if (sdlBlend != data.blend) {
+        SDL_SetTextureBlendMode(data.texture, sdlBlend);
+        data.blend = sdlBlend;
+    }
+}
+
+SdlRenderer::TextureData* SdlRenderer::textureDataFor(Texture* texture) {
+    auto* data = static_cast<TextureData*>(texture->getRendererData());
+    if (data == nullptr || data->registry.lock() != m_textures) {
+        // Made by another renderer (or none yet): this renderer needs its own SDL texture. The
+        // replaced data frees the other renderer's texture.
+        auto fresh = std::make_unique<TextureData>();
+        fresh->registry = m_textures;
+        data = fresh.get();
+        m_textures->live.insert(data);
+        texture->setRendererData(std::move(fresh));
+    }
+    if (data->version == texture->getVersion()) {
+        if (data->texture && data->antiAlias != texture->isAntiAlias()) {
+            data->antiAlias = texture->isAntiAlias();
+            SDL_SetTextureScaleMode(data->texture,
+                                    data->antiAlias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+        return data->failed ? nullptr : data;
+    }
+
+    // Upload (again): the picture is new or has changed.
+    flushBatch();
+    data->version = texture->getVersion();
+    data->failed = true;
+    const std::vector<uint8_t>& rgba = texture->getPixels();
+    int w = texture->getPixelsWide();
+    int h = texture->getPixelsHigh();
+    if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * h * 4) {
+        log::error("render", "texture %s has no pixels to draw", texture->getPath().c_str());
+        return nullptr;
+    }
+    if (data->texture == nullptr || data->width != w || data->height != h) {
+        if (data->texture) {
+            SDL_DestroyTexture(data->texture);
+        }
+        data->texture = SDL_CreateTexture(m_renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (data->texture == nullptr) {
+            log::error("render", "cannot make a %d x %d texture for %s: %s", w, h, texture->getPath().c_str(),
+                       SDL_GetError());
+            return nullptr;
+        }
+        data->width = w;
+        data->height = h;
+        data->modulation = {255, 255, 255, 255};
+        data->blend = SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(data->texture, SDL_BLENDMODE_BLEND);
+    }
+    std::vector<uint8_t> converted(static_cast<size_t>(w) * h * 4);
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, TEXTURE_FORMAT, converted.data(),
+                          w * 4) != 0 ||
+        SDL_UpdateTexture(data->texture, nullptr, converted.data(), w * 4) != 0) {
+        log::error("render", "cannot upload texture %s: %s", texture->getPath().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    data->antiAlias = texture->isAntiAlias();
+    SDL_SetTextureScaleMode(data->texture, data->antiAlias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    data->failed = false;
+    texture->releasePixels();
+    return data;
+}
+
+RgbaImage SdlRenderer::readPixels() {
+    flushBatch();
+    RgbaImage image;
+    int w = 0;
+    int h = 0;
+    if (m_renderer == nullptr || SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        log::error("render", "cannot read the picture back: no output");
+        return image;
+    }
+    image.pixels.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+        log::error("render", "cannot read the picture back: %s", SDL_GetError());
+        image.pixels.clear();
+        return image;
+    }
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The options of the `zerb` executable.
+struct CommandLine {
+    struct Screenshot {
+        uint64_t frame = 0;
+        std::string file;
+
+        bool operator==(const Screenshot&) const = default;
+    };
+
+    bool help = false;
+    bool headless = false;
+    /// Frames to run headless.
+    int frames = 0;
+    std::string dataDir;
+    std::optional<uint32_t> seed;
+    std::string inputFile;
+    std::vector<Screenshot> screenshots;
+    std::string dumpFile;
+    std::string name;
+    std::string resources;
+    std::string server;
+    bool software = false;
+
+    /// Reads argv (without the program name). On a mistake returns nothing and sets `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::string usage();
+};

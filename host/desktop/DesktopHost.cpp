@@ -1,0 +1,137 @@
+#include "host/desktop/DesktopHost.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "game/app/NativeCallbacks.h"
+#include "game/store/Utility.h"
+#include "host/desktop/DesktopDialogs.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* LOG_TAG = "host";
+constexpr const char* DIALOG_TITLE = "Zerb";
+
+int64_t secondsSinceEpoch() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(DesktopDialogs& dialogs, const std::string& notificationFile, std::string presetName,
+                         std::function<void()> quit)
+    : m_dialogs(dialogs), m_notifications(notificationFile), m_presetName(std::move(presetName)),
+      m_quit(std::move(quit)) {}
+
+DesktopHost::~DesktopHost() {
+    if (m_registrationHook != 0) {
+        engine::Director::instance().removeFrameHook(m_registrationHook);
+    }
+}
+
+std::string DesktopHost::systemUserName() {
+    if (const passwd* entry = getpwuid(getuid());
+        entry != nullptr && entry->pw_name != nullptr && *entry->pw_name) {
+        return entry->pw_name;
+    }
+    if (const char* user = std::getenv("USER"); user != nullptr && *user) {
+        return user;
+    }
+    return "Player";
+}
+
+std::string DesktopHost::shareText(int highScore, int bestKills) {
+    return "Zerb: high score " + Utility::putComma(highScore) + ", " + Utility::putComma(bestKills) +
+           " bugs crushed in one battle! #Zerb";
+}
+
+void DesktopHost::showLocalNotification(const std::string& text, int delaySeconds, int id) {
+    m_notifications.show(id, text, delaySeconds, secondsSinceEpoch());
+    engine::log::info(LOG_TAG, "notification %d kept for %d s from now: %s", id, delaySeconds, text.c_str());
+}
+
+void DesktopHost::cancelLocalNotification(int id) {
+    m_notifications.cancel(id);
+}
+
+void DesktopHost::registration() {
+    if (m_registrationHook != 0) {
+        return; // Already asked; one answer is enough.
+    }
+    m_registrationHook = engine::Director::instance().addFrameHook([this] {
+        engine::Director::instance().removeFrameHook(m_registrationHook);
+        m_registrationHook = 0;
+        completeRegistration();
+    });
+}
+
+void DesktopHost::completeRegistration() {
+    std::string name = m_presetName;
+    if (name.empty()) {
+        name = m_dialogs.askForName(systemUserName());
+    }
+    if (name.empty()) {
+        name = systemUserName();
+    }
+    engine::log::info(LOG_TAG, "registering the player as \"%s\"", name.c_str());
+    NativeCallbacks::firstRegistration(name);
+}
+
+void DesktopHost::showAdView() {
+    engine::log::info(LOG_TAG, "showAdView: no advertisements on the desktop");
+}
+void DesktopHost::hideAdView() {
+    engine::log::info(LOG_TAG, "hideAdView: no advertisements on the desktop");
+}
+void DesktopHost::showGameFeat() {
+    engine::log::info(LOG_TAG, "showGameFeat: no advertisements on the desktop");
+}
+void DesktopHost::hideGameFeat() {
+    engine::log::info(LOG_TAG, "hideGameFeat: no advertisements on the desktop");
+}
+void DesktopHost::showAidAd() {
+    engine::log::info(LOG_TAG, "showAidAd: no advertisements on the desktop");
+}
+
+void DesktopHost::reviewAlert() {
+    bool reviewed = m_dialogs.askYesNo(DIALOG_TITLE,
+                                       "Do you enjoy Zerb? Tell others what you think of it in a review.\n"
+                                       "Choose \"Review done\" once you have written one.",
+                                       "Review done", "Not now");
+    if (reviewed) {
+        NativeCallbacks::setReviewComp();
+    }
+}
+
+void DesktopHost::tweetDialog(int first, int second) {
+    std::string text = shareText(first, second);
+    if (m_dialogs.copyToClipboard(text)) {
+        m_dialogs.tell(DIALOG_TITLE, "Copied to the clipboard, ready to share:\n\n" + text);
+    } else {
+        m_dialogs.tell(DIALOG_TITLE, "The clipboard is not available. Share this text:\n\n" + text);
+    }
+}
+
+void DesktopHost::showShop() {
+    m_dialogs.tell(DIALOG_TITLE, "Coins are earned by playing: crush bugs, pick up the coins they drop "
+                                 "and finish missions. There is nothing to buy with money.");
+}
+
+void DesktopHost::showFinish() {
+    askToQuit();
+}
+
+bool DesktopHost::askToQuit() {
+    if (!m_dialogs.askYesNo(DIALOG_TITLE, QUIT_QUESTION, "Yes", "No")) {
+        return false;
+    }
+    if (m_quit) {
+        m_quit();
+    }
+    return true;
+}

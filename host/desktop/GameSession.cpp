@@ -1,0 +1,129 @@
+#include "host/desktop/GameSession.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/NativeLauncher.h"
+#include "game/online/DataManagerHome.h"
+#include "game/online/RankingServer.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/InputScript.h"
+#include "host/desktop/LoggingDialogs.h"
+#include "host/desktop/SdlDialogs.h"
+#include "host/desktop/StateDump.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr const char* LOG_TAG = "zerb";
+
+/// Lets go of what the run left behind while every service still exists: the host, answers
+/// still in flight and the HTTP worker.
+void endRun() {
+    NativeLauncher::setHost(nullptr);
+    DataManagerHome::deleteInstance();
+    engine::HttpClient::instance().shutdown();
+}
+
+} // namespace
+
+GameSession::GameSession(CommandLine options) : m_options(std::move(options)) {}
+
+int GameSession::run() {
+    prepareServices();
+    int code = m_options.headless ? runHeadless() : runInWindow();
+    endRun();
+    return code;
+}
+
+void GameSession::prepareServices() {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    if (!m_options.resources.empty()) {
+        files.setResourceRoot(m_options.resources);
+    }
+    if (!m_options.dataDir.empty()) {
+        files.setWritablePath(m_options.dataDir);
+    }
+    engine::KeyValueStore::instance().open(
+        (std::filesystem::path(files.getWritablePath()) / "save.db").string());
+    if (m_options.seed) {
+        engine::Random::seed(*m_options.seed);
+    }
+    if (!m_options.server.empty()) {
+        RankingServer::setBaseUrl(m_options.server);
+    }
+}
+
+std::string GameSession::notificationFile() const {
+    return (std::filesystem::path(engine::FileUtils::instance().getWritablePath()) /
+            DesktopHost::NOTIFICATION_FILE)
+        .string();
+}
+
+int GameSession::runInWindow() {
+    if (!m_options.inputFile.empty() || !m_options.screenshots.empty()) {
+        engine::log::warn(LOG_TAG, "--input and --screenshot work with --headless only; ignored");
+    }
+    engine::SdlPlatformOptions platformOptions;
+    platformOptions.forceSoftwareRenderer = m_options.software;
+    engine::SdlPlatform platform(platformOptions);
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+
+    SdlDialogs dialogs([&platform] { return platform.getWindow(); });
+    DesktopHost host(dialogs, notificationFile(), m_options.name, [&] {
+        if (!m_options.dumpFile.empty()) {
+            StateDump::write(m_options.dumpFile, engine::Director::instance().getTotalFrames());
+        }
+        platform.requestQuit();
+    });
+    // Closing the window asks the same question as the game's own quit request.
+    platform.setQuitRequestHandler([&host] {
+        host.askToQuit();
+        return false;
+    });
+    NativeLauncher::setHost(&host);
+    // The window exists before launch, so the first dialogs have a parent.
+    if (!platform.open()) {
+        return 1;
+    }
+    AppDelegate app;
+    return platform.run(app);
+}
+
+int GameSession::runHeadless() {
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    LoggingDialogs dialogs;
+    bool quitRequested = false;
+    DesktopHost host(dialogs, notificationFile(), m_options.name, [&quitRequested] { quitRequested = true; });
+    NativeLauncher::setHost(&host);
+
+    engine::HeadlessRunner runner;
+    for (const CommandLine::Screenshot& shot : m_options.screenshots) {
+        runner.requestScreenshot(shot.frame, shot.file);
+    }
+    InputScript script = m_options.inputFile.empty() ? InputScript() : InputScript::load(m_options.inputFile);
+    AppDelegate app;
+    if (!runner.launch(app)) {
+        engine::log::error(LOG_TAG, "the game did not start");
+        return 1;
+    }
+    // The script counts frames itself: the runner's count stands still while in the background.
+    for (uint64_t frame = 0; frame < static_cast<uint64_t>(m_options.frames) && !quitRequested; ++frame) {
+        script.deliverDue(frame, runner);
+        runner.step(1);
+    }
+    if (!m_options.dumpFile.empty() && !StateDump::write(m_options.dumpFile, runner.getFrame())) {
+        return 1;
+    }
+    return 0;
+}

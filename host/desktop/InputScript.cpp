@@ -1,0 +1,136 @@
+#include "host/desktop/InputScript.h"
+
+#include "engine/base/Log.h"
+#include "engine/data/Json.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr const char* LOG_TAG = "input";
+
+std::optional<engine::TouchPhase> touchPhase(const std::string& name) {
+    if (name == "began") {
+        return engine::TouchPhase::Began;
+    }
+    if (name == "moved") {
+        return engine::TouchPhase::Moved;
+    }
+    if (name == "ended") {
+        return engine::TouchPhase::Ended;
+    }
+    if (name == "cancelled") {
+        return engine::TouchPhase::Cancelled;
+    }
+    return std::nullopt;
+}
+
+/// The input a line describes, or nothing with the reason in `problem`.
+std::optional<ScriptedInput> parseLine(const std::string& line, const std::string& nameForLog,
+                                       std::string& problem) {
+    std::optional<engine::Json> object = engine::parseJson(line, nameForLog);
+    if (!object || !object->is_object()) {
+        problem = "not a JSON object";
+        return std::nullopt;
+    }
+    const engine::Json* frame = engine::findMember(*object, "frame");
+    if (frame == nullptr || !frame->is_number_integer() || frame->get<int64_t>() < 0) {
+        problem = "no \"frame\" number";
+        return std::nullopt;
+    }
+    ScriptedInput input;
+    input.frame = frame->get<uint64_t>();
+    if (const engine::Json* touch = engine::findMember(*object, "touch")) {
+        std::optional<engine::TouchPhase> phase = touchPhase(engine::jsonText(*touch));
+        const engine::Json* x = engine::findMember(*object, "x");
+        const engine::Json* y = engine::findMember(*object, "y");
+        if (!phase || x == nullptr || !x->is_number() || y == nullptr || !y->is_number()) {
+            problem = "a touch needs \"touch\" (began, moved, ended, cancelled), \"x\" and \"y\"";
+            return std::nullopt;
+        }
+        input.kind = ScriptedInput::Kind::Touch;
+        input.phase = *phase;
+        input.touchId = engine::memberInt(*object, "id", 0);
+        input.point = {x->get<float>(), y->get<float>()};
+        return input;
+    }
+    if (const engine::Json* key = engine::findMember(*object, "key")) {
+        std::string action = engine::jsonText(*key);
+        std::string name = engine::memberText(*object, "name");
+        input.kind = ScriptedInput::Kind::Key;
+        input.key = engine::keyCodeFromName(name);
+        if ((action != "pressed" && action != "released") || input.key == engine::KeyCode::Unknown) {
+            problem = "a key needs \"key\" (pressed, released) and a known \"name\"";
+            return std::nullopt;
+        }
+        input.pressed = action == "pressed";
+        return input;
+    }
+    if (const engine::Json* app = engine::findMember(*object, "app")) {
+        std::string change = engine::jsonText(*app);
+        if (change != "background" && change != "foreground") {
+            problem = "\"app\" is background or foreground";
+            return std::nullopt;
+        }
+        input.kind =
+            change == "background" ? ScriptedInput::Kind::Background : ScriptedInput::Kind::Foreground;
+        return input;
+    }
+    problem = "neither a touch, a key nor an app change";
+    return std::nullopt;
+}
+
+} // namespace
+
+InputScript InputScript::parse(const std::string& text, const std::string& nameForLog) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        std::string problem;
+        if (std::optional<ScriptedInput> input = parseLine(line, nameForLog, problem)) {
+            script.m_inputs.push_back(*input);
+        } else {
+            engine::log::warn(LOG_TAG, "%s line %d skipped: %s", nameForLog.c_str(), number, problem.c_str());
+        }
+    }
+    std::stable_sort(script.m_inputs.begin(), script.m_inputs.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript InputScript::load(const std::string& path) {
+    std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(path);
+    if (!text) {
+        engine::log::error(LOG_TAG, "cannot read the input file %s; no input", path.c_str());
+        return {};
+    }
+    return parse(*text, path);
+}
+
+void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner) {
+    while (m_next < m_inputs.size() && m_inputs[m_next].frame <= frame) {
+        const ScriptedInput& input = m_inputs[m_next++];
+        switch (input.kind) {
+        case ScriptedInput::Kind::Touch:
+            runner.touch(input.phase, input.touchId, input.point);
+            break;
+        case ScriptedInput::Kind::Key:
+            runner.key(input.key, input.pressed);
+            break;
+        case ScriptedInput::Kind::Background:
+            runner.enterBackground();
+            break;
+        case ScriptedInput::Kind::Foreground:
+            runner.enterForeground();
+            break;
+        }
+    }
+}

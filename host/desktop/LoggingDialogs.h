@@ -1,0 +1,20 @@
+#pragma once
+
+#include "host/desktop/DesktopDialogs.h"
+
+/// Dialogs for runs without a window (headless, scripted): every question and note goes to the
+/// log, questions are answered "no", the proposed name is taken, and the clipboard text is
+/// remembered instead of copied.
+class LoggingDialogs : public DesktopDialogs {
+public:
+    bool askYesNo(const std::string& title, const std::string& message, const std::string& yesLabel,
+                  const std::string& noLabel) override;
+    void tell(const std::string& title, const std::string& message) override;
+    bool copyToClipboard(const std::string& text) override;
+    std::string askForName(const std::string& suggestion) override;
+
+    const std::string& getClipboard() const { return m_clipboard; }
+
+private:
+    std::string m_clipboard;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/app/NativeLauncher.h"
+#include "game/battle/DataManagerGame.h"
+#include "host/recording/RecordingHost.h"
+#include "support/EngineTest.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace zerbtest {
+
+/// EngineTest with what the battle and its screens need: the game's resources, a fresh saved
+/// state in a temporary file, the recording host and the recording audio backend, and no battle
+/// state left over from an earlier test.
+class BattleTestFixture : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileUtils::instance().setResourceRoot(ZERB_RESOURCE_ROOT);
+        static std::atomic<int> counter{0};
+        storePath = "/tmp/zerb-battle-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".db";
+        std::remove(storePath.c_str());
+        engine::KeyValueStore::instance().open(storePath);
+        auto backend = std::make_unique<engine::RecordingAudioBackend>();
+        audio = backend.get();
+        engine::AudioEngine::instance().setBackend(std::move(backend));
+        NativeLauncher::setHost(&host);
+        DataManagerGame::deleteInstance();
+    }
+
+    void TearDown() override {
+        EngineTest::TearDown();
+        DataManagerGame::deleteInstance();
+        NativeLauncher::setHost(nullptr);
+        engine::KeyValueStore::instance().close();
+        std::remove(storePath.c_str());
+    }
+
+    /// The world position of a node, where a finger must go to touch it.
+    static engine::Vec2 worldPositionOf(const engine::Node* node) {
+        return node->getParent() != nullptr ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                            : node->getPosition();
+    }
+
+    RecordingHost host;
+    engine::RecordingAudioBackend* audio = nullptr;
+    std::string storePath;
+};
+
+} // namespace zerbtest
