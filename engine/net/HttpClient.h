@@ -17,8 +17,11 @@ class HttpWorker;
 /// paused or not; the frame loop never waits for the network).
 ///
 /// Several requests may be in flight at once; each gets exactly one answer, in the order the
-/// transfers finish, unless it is cancelled. Certificates are always checked. Every function
-/// here is for the main thread.
+/// transfers finish, unless it is cancelled. Certificates are always checked; redirects are not
+/// followed. Every function here is for the main thread.
+///
+/// `Director::reset()` drops every frame hook, this client's too; the next `send` sets it again,
+/// so answers to requests sent before a reset wait for that (tests call `cancelAll` instead).
 class HttpClient {
 public:
     static HttpClient& instance();
