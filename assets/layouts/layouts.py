@@ -70,7 +70,7 @@ def header():
     c.append(sprite("icon_coin.png", 480, 688, scale=0.62))
     c.append(text("0", 504, 688, tag=5, anchor=[0, 0.5], align="left", name="coins"))
     # score
-    c.append(text("SCORE", 760, 738, scale=0.55))
+    c.append(text("SCORE", 760, 733, scale=0.55))
     c.append(text("0", 760, 700, font=DISPLAY, tag=2317, scale=0.7, name="score"))
     # bomb button (the pause button is placed left of it by the game), bomb stock, stage skip
     c.append(button("btn_bomb.png", 1070, 682, tag=6, name="bomb button"))
