@@ -1,0 +1,40 @@
+#pragma once
+
+#include "server/RankingStore.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ranking {
+
+/// What the server sends back for one request.
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+};
+
+/// The game's four requests, from the form-encoded request body to the answer, independent of
+/// HTTP. A refused request changes nothing. Refusals answer "error: <reason>" — no comma and no
+/// leading digit, so that the game can never mistake one for a user id or for coins.
+class RankingService {
+public:
+    /// `rankingSize`: how many players the ranking answer lists at most.
+    RankingService(RankingStore& store, std::size_t rankingSize);
+
+    /// "name=…" → "<new user id>,registered".
+    Answer registration(std::string_view body);
+    /// "uid=…" → {"world_normal": [{"name", "score", "rank"}, …], "myrank_normal": rank or 0}.
+    Answer ranking(std::string_view body);
+    /// "uid=…" → the sum of the coins granted since the last check, in decimal.
+    Answer checkReward(std::string_view body);
+    /// "userid=…&high=…" → "OK"; keeps the player's best score.
+    Answer sendScore(std::string_view body);
+
+private:
+    RankingStore& m_store;
+    const std::size_t m_rankingSize;
+};
+
+} // namespace ranking

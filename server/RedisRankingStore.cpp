@@ -1,0 +1,204 @@
+#include "server/RedisRankingStore.h"
+
+#include <hiredis/hiredis.h>
+
+#include <charconv>
+#include <ctime>
+
+namespace ranking {
+namespace {
+
+// KEYS: player hash, player count. ARGV: name, creation time.
+constexpr const char* kAddPlayerScript = R"lua(
+if redis.call('HSETNX', KEYS[1], 'name', ARGV[1]) == 0 then return 0 end
+redis.call('HSET', KEYS[1], 'created', ARGV[2])
+redis.call('INCR', KEYS[2])
+return 1
+)lua";
+
+// KEYS: player hash, ranking. ARGV: score, user id. GT keeps the better of old and new.
+constexpr const char* kSubmitScoreScript = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end
+redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
+return 1
+)lua";
+
+// KEYS: ranking. ARGV: user id. 0 for a player without a score.
+constexpr const char* kRankScript = R"lua(
+local best = redis.call('ZSCORE', KEYS[1], ARGV[1])
+if not best then return 0 end
+return redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf') + 1
+)lua";
+
+// KEYS: player hash, rewards list. ARGV: coins.
+constexpr const char* kGrantScript = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end
+redis.call('RPUSH', KEYS[2], ARGV[1])
+return 1
+)lua";
+
+// KEYS: rewards list. Reading and deleting in one script hands every grant out exactly once.
+constexpr const char* kTakeRewardsScript = R"lua(
+local grants = redis.call('LRANGE', KEYS[1], 0, -1)
+redis.call('DEL', KEYS[1])
+return grants
+)lua";
+
+int64_t integerReply(const RedisReply& reply) {
+    if (reply->type != REDIS_REPLY_INTEGER) {
+        throw StoreError("Redis: unexpected reply type");
+    }
+    return reply->integer;
+}
+
+int64_t parseInteger(std::string_view text) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw StoreError("Redis: a stored number is not an integer");
+    }
+    return value;
+}
+
+std::string_view stringOf(const redisReply* reply) {
+    if (reply->type != REDIS_REPLY_STRING) {
+        throw StoreError("Redis: unexpected reply type");
+    }
+    return {reply->str, reply->len};
+}
+
+} // namespace
+
+RedisRankingStore::RedisRankingStore(RedisSettings settings)
+    : m_pool(std::move(settings)), m_playerCountKey(m_pool.settings().keyPrefix + "players"),
+      m_rankingKey(m_pool.settings().keyPrefix + "ranking") {
+    withConnection(Retry::Never, [](RedisConnection& connection) { connection.command({"PING"}); });
+}
+
+bool RedisRankingStore::addPlayer(const std::string& userId, const std::string& name) {
+    // A retry is harmless: had the failed run registered the player, the retry finds the id
+    // taken and the caller registers under another id, leaving an unused record behind.
+    bool added = false;
+    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+        const std::string created = std::to_string(std::time(nullptr));
+        added = integerReply(connection.command({"EVAL", kAddPlayerScript, "2", playerKey(userId),
+                                                 m_playerCountKey, name, created})) == 1;
+    });
+    return added;
+}
+
+bool RedisRankingStore::submitScore(const std::string& userId, int64_t score) {
+    bool known = false;
+    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+        known = integerReply(connection.command({"EVAL", kSubmitScoreScript, "2", playerKey(userId),
+                                                 m_rankingKey, std::to_string(score), userId})) == 1;
+    });
+    return known;
+}
+
+std::vector<ScoreEntry> RedisRankingStore::topScores(std::size_t limit) {
+    std::vector<ScoreEntry> entries;
+    if (limit == 0) {
+        return entries;
+    }
+    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+        entries.clear();
+        const RedisReply top =
+            connection.command({"ZRANGE", m_rankingKey, "0", std::to_string(limit - 1), "REV", "WITHSCORES"});
+        if (top->type != REDIS_REPLY_ARRAY || top->elements % 2 != 0) {
+            throw StoreError("Redis: unexpected reply to ZRANGE");
+        }
+        std::vector<std::vector<std::string>> nameQueries;
+        for (std::size_t i = 0; i < top->elements; i += 2) {
+            ScoreEntry entry;
+            entry.userId = std::string(stringOf(top->element[i]));
+            entry.score = parseInteger(stringOf(top->element[i + 1]));
+            nameQueries.push_back({"HGET", playerKey(entry.userId), "name"});
+            entries.push_back(std::move(entry));
+        }
+        const std::vector<RedisReply> names = connection.pipeline(nameQueries);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            // A ranked player always has a hash; an empty name is shown should it be missing.
+            if (names[i]->type == REDIS_REPLY_STRING) {
+                entries[i].name = std::string(stringOf(names[i].get()));
+            }
+        }
+    });
+    return entries;
+}
+
+std::optional<int64_t> RedisRankingStore::rankOf(const std::string& userId) {
+    int64_t rank = 0;
+    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+        rank = integerReply(connection.command({"EVAL", kRankScript, "1", m_rankingKey, userId}));
+    });
+    if (rank == 0) {
+        return std::nullopt;
+    }
+    return rank;
+}
+
+bool RedisRankingStore::grantReward(const std::string& userId, int64_t coins) {
+    // Not retried: a grant queued by the failed run would be queued twice.
+    bool known = false;
+    withConnection(Retry::Never, [&](RedisConnection& connection) {
+        known = integerReply(connection.command({"EVAL", kGrantScript, "2", playerKey(userId),
+                                                 rewardsKey(userId), std::to_string(coins)})) == 1;
+    });
+    return known;
+}
+
+int64_t RedisRankingStore::takeRewards(const std::string& userId) {
+    // A retry is harmless: when the failed run took the grants, they are lost with its answer
+    // whether or not we retry; when it did not, the retry delivers them.
+    int64_t total = 0;
+    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+        const RedisReply grants = connection.command({"EVAL", kTakeRewardsScript, "1", rewardsKey(userId)});
+        if (grants->type != REDIS_REPLY_ARRAY) {
+            throw StoreError("Redis: unexpected reply to the reward script");
+        }
+        total = 0;
+        for (std::size_t i = 0; i < grants->elements; ++i) {
+            total += parseInteger(stringOf(grants->element[i]));
+        }
+    });
+    return total;
+}
+
+StoreStatistics RedisRankingStore::statistics() {
+    StoreStatistics statistics;
+    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+        const std::vector<RedisReply> replies =
+            connection.pipeline({{"GET", m_playerCountKey}, {"ZCARD", m_rankingKey}});
+        statistics.players =
+            replies[0]->type == REDIS_REPLY_NIL ? 0 : parseInteger(stringOf(replies[0].get()));
+        statistics.rankedPlayers = integerReply(replies[1]);
+    });
+    return statistics;
+}
+
+void RedisRankingStore::withConnection(Retry retry, const std::function<void(RedisConnection&)>& work) {
+    {
+        RedisConnectionPool::Lease lease = m_pool.acquire();
+        try {
+            work(*lease);
+            return;
+        } catch (const RedisConnectionLost&) {
+            if (retry == Retry::Never || !lease.isReused()) {
+                throw;
+            }
+        }
+    }
+    RedisConnectionPool::Lease fresh = m_pool.acquireNew();
+    work(*fresh);
+}
+
+std::string RedisRankingStore::playerKey(const std::string& userId) const {
+    return m_pool.settings().keyPrefix + "player:" + userId;
+}
+
+std::string RedisRankingStore::rewardsKey(const std::string& userId) const {
+    return m_pool.settings().keyPrefix + "rewards:" + userId;
+}
+
+} // namespace ranking

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "server/RankingStore.h"
+#include "server/RedisConnectionPool.h"
+#include "server/RedisSettings.h"
+
+#include <functional>
+#include <string>
+
+namespace ranking {
+
+/// The ranking in Redis, so that several server instances can share it. Keys, all under the
+/// configured prefix P:
+///   P + "player:" + id   hash {name, created}: one per registered player
+///   P + "players"        the number of registered players
+///   P + "ranking"        sorted set: member id, score the player's best
+///   P + "rewards:" + id  list of queued coin grants
+/// Operations that read and then write run as Lua scripts, which Redis executes atomically, so
+/// instances need no lock of their own. Needs Redis 6.2 or newer (ZADD GT, ZRANGE REV).
+class RedisRankingStore final : public RankingStore {
+public:
+    /// Connects once to check that Redis is reachable and accepts the login. Throws StoreError.
+    explicit RedisRankingStore(RedisSettings settings);
+
+    bool addPlayer(const std::string& userId, const std::string& name) override;
+    bool submitScore(const std::string& userId, int64_t score) override;
+    std::vector<ScoreEntry> topScores(std::size_t limit) override;
+    std::optional<int64_t> rankOf(const std::string& userId) override;
+    bool grantReward(const std::string& userId, int64_t coins) override;
+    int64_t takeRewards(const std::string& userId) override;
+    StoreStatistics statistics() override;
+
+private:
+    enum class Retry { OnStaleConnection, Never };
+
+    /// Runs `work` on a pooled connection. With Retry::OnStaleConnection, a connection failure on
+    /// a reused connection (Redis restarted while it was idle) is retried once on a new one; only
+    /// operations for which a second run does no harm ask for it.
+    void withConnection(Retry retry, const std::function<void(RedisConnection&)>& work);
+
+    std::string playerKey(const std::string& userId) const;
+    std::string rewardsKey(const std::string& userId) const;
+
+    RedisConnectionPool m_pool;
+    const std::string m_playerCountKey;
+    const std::string m_rankingKey;
+};
+
+} // namespace ranking
