@@ -1,0 +1,157 @@
+#include "game/battle/PartsGameEnemyGrid.h"
+
+#include "game/battle/PartsGameEnemySprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int TAG_ENEMY = 1000000;
+
+std::unordered_map<const engine::Node*, std::unique_ptr<PartsGameEnemyGrid>>& grids() {
+    static std::unordered_map<const engine::Node*, std::unique_ptr<PartsGameEnemyGrid>> byBatch;
+    return byBatch;
+}
+
+} // namespace
+
+PartsGameEnemyGrid* PartsGameEnemyGrid::find(const engine::Node* batch) {
+    auto it = grids().find(batch);
+    return it == grids().end() ? nullptr : it->second.get();
+}
+
+void PartsGameEnemyGrid::enter(const engine::Node* batch, PartsGameEnemySprite* enemy) {
+    std::unique_ptr<PartsGameEnemyGrid>& grid = grids()[batch];
+    if (!grid) {
+        grid = std::make_unique<PartsGameEnemyGrid>();
+    }
+    grid->insert(enemy, enemy->getPosition());
+    const engine::Size& content = enemy->getContentSize();
+    grid->m_largestContent.width = std::max(grid->m_largestContent.width, content.width);
+    grid->m_largestContent.height = std::max(grid->m_largestContent.height, content.height);
+}
+
+void PartsGameEnemyGrid::leave(const engine::Node* batch, PartsGameEnemySprite* enemy) {
+    auto it = grids().find(batch);
+    if (it == grids().end()) {
+        return;
+    }
+    it->second->erase(enemy, enemy->getPosition());
+    if (it->second->m_count == 0) {
+        grids().erase(it);
+    }
+}
+
+void PartsGameEnemyGrid::move(PartsGameEnemySprite* enemy, engine::Vec2 from, engine::Vec2 to) {
+    if (keyOf(from) == keyOf(to)) {
+        return;
+    }
+    erase(enemy, from);
+    insert(enemy, to);
+}
+
+int32_t PartsGameEnemyGrid::cellIndex(float coordinate) {
+    // Far-off or broken coordinates share the outermost cells instead of overflowing the index.
+    constexpr float LIMIT = 1.0e7f;
+    float clamped = std::isnan(coordinate) ? 0.0f : std::clamp(coordinate, -LIMIT, LIMIT);
+    return static_cast<int32_t>(std::floor(clamped / CELL_SIZE));
+}
+
+PartsGameEnemyGrid::CellKey PartsGameEnemyGrid::keyOf(int32_t column, int32_t row) {
+    return (static_cast<CellKey>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
+}
+
+PartsGameEnemyGrid::CellKey PartsGameEnemyGrid::keyOf(engine::Vec2 position) {
+    return keyOf(cellIndex(position.x), cellIndex(position.y));
+}
+
+void PartsGameEnemyGrid::insert(PartsGameEnemySprite* enemy, engine::Vec2 position) {
+    m_cells[keyOf(position)].push_back(enemy);
+    ++m_count;
+}
+
+void PartsGameEnemyGrid::erase(PartsGameEnemySprite* enemy, engine::Vec2 position) {
+    auto it = m_cells.find(keyOf(position));
+    if (it == m_cells.end()) {
+        return;
+    }
+    std::vector<PartsGameEnemySprite*>& cell = it->second;
+    auto found = std::find(cell.begin(), cell.end(), enemy);
+    if (found == cell.end()) {
+        return;
+    }
+    *found = cell.back();
+    cell.pop_back();
+    --m_count;
+    if (cell.empty()) {
+        m_cells.erase(it);
+    }
+}
+
+template <class Visit>
+void PartsGameEnemyGrid::forEachIn(const engine::Rect& box, Visit visit) const {
+    int32_t firstColumn = cellIndex(box.getMinX());
+    int32_t lastColumn = cellIndex(box.getMaxX());
+    int32_t firstRow = cellIndex(box.getMinY());
+    int32_t lastRow = cellIndex(box.getMaxY());
+    for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+        for (int32_t row = firstRow; row <= lastRow; ++row) {
+            auto it = m_cells.find(keyOf(column, row));
+            if (it == m_cells.end()) {
+                continue;
+            }
+            for (PartsGameEnemySprite* enemy : it->second) {
+                visit(enemy);
+            }
+        }
+    }
+}
+
+void PartsGameEnemyGrid::sortInDrawingOrder(std::vector<PartsGameEnemySprite*>& enemies) {
+    // The batch draws its children by ascending z-order, then order of arrival; both together are
+    // unique, so this is exactly the order of a walk over the batch.
+    std::sort(enemies.begin(), enemies.end(),
+              [](const PartsGameEnemySprite* a, const PartsGameEnemySprite* b) {
+                  if (a->getLocalZOrder() != b->getLocalZOrder()) {
+                      return a->getLocalZOrder() < b->getLocalZOrder();
+                  }
+                  return a->getOrderOfArrival() < b->getOrderOfArrival();
+              });
+}
+
+void PartsGameEnemyGrid::findLivingInside(const engine::Rect& box,
+                                          std::vector<PartsGameEnemySprite*>& out) const {
+    out.clear();
+    forEachIn(box, [&](PartsGameEnemySprite* enemy) {
+        if (enemy->getTag() == TAG_ENEMY && box.containsPoint(enemy->getPosition())) {
+            out.push_back(enemy);
+        }
+    });
+    sortInDrawingOrder(out);
+}
+
+void PartsGameEnemyGrid::findLivingTouching(const engine::Rect& box,
+                                            std::vector<PartsGameEnemySprite*>& out) const {
+    out.clear();
+    // A bug's half-size box reaches a quarter of its content size from its position; one point
+    // more keeps rounding from dropping a bug that stands right at the edge of a cell.
+    float reachX = m_largestContent.width * 0.25f + 1;
+    float reachY = m_largestContent.height * 0.25f + 1;
+    engine::Rect reach(box.getMinX() - reachX, box.getMinY() - reachY, box.size.width + 2 * reachX,
+                       box.size.height + 2 * reachY);
+    forEachIn(reach, [&](PartsGameEnemySprite* enemy) {
+        if (enemy->getTag() != TAG_ENEMY) {
+            return;
+        }
+        const engine::Size& content = enemy->getContentSize();
+        const engine::Vec2& position = enemy->getPosition();
+        engine::Rect enemyBox(position.x - content.width * 0.25f, position.y - content.height * 0.25f,
+                              content.width * 0.5f, content.height * 0.5f);
+        if (enemyBox.intersectsRect(box)) {
+            out.push_back(enemy);
+        }
+    });
+    sortInDrawingOrder(out);
+}

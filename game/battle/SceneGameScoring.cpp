@@ -1,0 +1,293 @@
+// The battle scene's bookkeeping of hits and kills: damage to the robot, kills with combo,
+// score and experience, the level-up, and the robot's death.
+
+#include "game/battle/SceneGame.h"
+
+#include "engine/actions/Action.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/label/Label.h"
+#include "engine/label/SystemLabel.h"
+#include "engine/particles/ParticleBatchNode.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+#include "game/app/NativeLauncher.h"
+#include "game/battle/DataManagerGame.h"
+#include "game/battle/PartsGameCharacterSprite.h"
+#include "game/battle/PartsGameEnemySprite.h"
+#include "game/battle/PartsGameLevelUpPlaceholderLayer.h"
+#include "game/store/SaveKeys.h"
+#include "game/store/Utility.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* LOG_TAG = "scoring";
+constexpr const char* COMBO_TIMER = "updateComboTime";
+constexpr int TAG_HIT_FLASH = 3;
+constexpr int TAG_COMBO_COUNT = 1;
+constexpr int TAG_COMBO_MULTIPLIER = 2;
+/// The death sequence on the scene; a second death while it runs starts no second one.
+constexpr int TAG_DEATH_SEQUENCE = 9001;
+/// A kill keeps the combo going for this long (the clock runs to 0.5 s, then the display fades).
+constexpr float COMBO_SECONDS = 2.0f;
+constexpr float COMBO_FADE_SECONDS = 0.5f;
+constexpr const char* FLOATING_TEXT_FONT = "HiraKakuProN-W6";
+
+template <class... Args>
+std::string format(const char* pattern, Args... values) {
+    char text[64];
+    std::snprintf(text, sizeof(text), pattern, values...);
+    return text;
+}
+
+void playEffect(const char* file) {
+    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+/// A one-shot particle effect at `position` in `parent`, gone once it has finished.
+engine::ParticleSystem* addEffect(engine::Node* parent, const char* file, engine::Vec2 position, float scale,
+                                  int z) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    engine::ParticleSystem* effect = engine::ParticleSystem::create(file);
+    if (effect == nullptr) {
+        return nullptr;
+    }
+    effect->setPosition(position);
+    effect->setScale(scale);
+    effect->setAutoRemoveOnFinish(true);
+    parent->addChild(effect, z);
+    return effect;
+}
+
+/// Pauses the battle and lays the level-up layer over it.
+void openLevelUpLayer(SceneGame* scene) {
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    PartsGameLevelUpPlaceholderLayer* layer = PartsGameLevelUpPlaceholderLayer::create();
+    if (layer == nullptr) {
+        // Without the layer nothing would ever resume the battle.
+        engine::log::error(LOG_TAG, "the level-up layer could not be opened; the battle goes on");
+        data->setGameState(1);
+        return;
+    }
+    engine::Director::instance().pause();
+    layer->delegate = scene;
+    scene->addChild(layer, SceneGame::Z_LEVEL_UP_LAYER, SceneGame::TAG_LEVEL_UP_LAYER);
+    NativeLauncher::showBanner();
+    // The scene's actions stand still while the engine is paused, so the banner fades once the
+    // layer has been closed.
+    scene->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.4f), engine::CallFunc::create([scene] {
+             if (engine::Node* banner = scene->getChildByTag(SceneGame::TAG_LEVEL_UP_BANNER)) {
+                 banner->runAction(
+                     engine::Sequence::create({engine::FadeOut::create(1), engine::RemoveSelf::create()}));
+             }
+         })}));
+}
+
+} // namespace
+
+void SceneGame::enemyAttacksPlayer(float damage) {
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    if (data->getGameState() != 1) {
+        return;
+    }
+    if (m_character != nullptr && m_character->getActionByTag(TAG_HIT_FLASH) == nullptr) {
+        engine::Color3B flash = SaveKeys::limiterRelease1Bought.read() == 1 ? engine::Color3B{0, 0, 255}
+                                                                            : engine::Color3B{255, 0, 0};
+        PartsGameCharacterSprite* robot = m_character;
+        engine::Action* blink = engine::Sequence::create(
+            {engine::CallFunc::create([robot, flash] { robot->setColor(flash); }),
+             engine::DelayTime::create(0.01f),
+             engine::CallFunc::create([robot] { robot->setColor(engine::Color3B::WHITE); })});
+        blink->setTag(TAG_HIT_FLASH);
+        m_character->runAction(blink);
+    }
+    float factor = SaveKeys::halfDamageBought.read() == 1 ? 0.5f : 1.0f;
+    data->setCharacterHP(data->getCharacterHP() - damage * factor);
+    if (data->getCharacterHP() < 0) {
+        if (data->getReviveFlug()) {
+            data->setCharacterHP(data->getCharacterMaxHP());
+            data->setReviveFlug(false);
+        } else {
+            data->setCharacterHP(0);
+            data->setGameState(2);
+            characterDead();
+        }
+    }
+    if (m_hpBar != nullptr) {
+        m_hpBar->setPercent(data->getCharacterHP() / data->getCharacterMaxHP() * 100);
+    }
+}
+
+void SceneGame::enemyDead(engine::Node* node) {
+    auto* enemy = dynamic_cast<PartsGameEnemySprite*>(node);
+    if (enemy == nullptr) {
+        return;
+    }
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    addEffect(m_deadEffectBatch, "effect/zerb_dead.plist", enemy->getPosition(), enemy->getScale() * 2,
+              enemy->getLocalZOrder());
+
+    data->setEnemyCount(data->getEnemyCount() - 1);
+    data->setKillCount(data->getKillCount() + 1);
+    data->setComboTime(COMBO_SECONDS);
+    data->setComboCount(data->getComboCount() + 1);
+    if (data->getComboCount() > m_maxCombo) {
+        m_maxCombo = data->getComboCount();
+    }
+    if (m_enemyCountLabel != nullptr) {
+        m_enemyCountLabel->setString(Utility::putComma(data->getEnemyCount()));
+    }
+
+    float multiplier = static_cast<float>(data->getComboCount() - 1) / 10 + 1;
+    if (m_comboDisplay != nullptr) {
+        if (auto* count = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_COUNT))) {
+            count->setString(format("%d", data->getComboCount()));
+            count->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.1f, 2.5f), engine::ScaleTo::create(0.1f, 1.7f)}));
+        }
+        if (auto* label = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_MULTIPLIER))) {
+            label->setString(format("Score x%.1f", static_cast<double>(multiplier)));
+        }
+        m_comboDisplay->setOpacity(255);
+    }
+    if (!isScheduled(COMBO_TIMER)) {
+        if (m_comboDisplay != nullptr) {
+            m_comboDisplay->stopAllActions();
+        }
+        schedule([this](float dt) { updateComboTime(dt); }, 0, COMBO_TIMER);
+    }
+
+    const PartsGameEnemySprite::params parameters = enemy->getParams();
+    float gain = static_cast<float>(parameters.score) * multiplier;
+    data->setScoreCount(static_cast<int>(gain + static_cast<float>(data->getScoreCount())));
+    if (m_scoreLabel != nullptr) {
+        m_scoreLabel->setString(Utility::putComma(data->getScoreCount()));
+    }
+
+    if (m_map != nullptr) {
+        engine::SystemLabel* text =
+            engine::SystemLabel::create(format("+%.0fpt", static_cast<double>(gain)), FLOATING_TEXT_FONT, 25);
+        text->setPosition(enemy->getPositionX(), enemy->getPositionY() + enemy->getContentSize().height / 2);
+        m_map->addChild(text, enemy->getLocalZOrder() + 2);
+        text->runAction(engine::Spawn::create(
+            {engine::Sequence::create({engine::MoveBy::create(1, {0, 50}), engine::RemoveSelf::create()}),
+             engine::FadeOut::create(1.2f)}));
+    }
+
+    int level = SaveKeys::playerLevel.read();
+    const engine::ValueMap table = data->getExpVec();
+    if (level >= static_cast<int>(table.size()) - 1) {
+        return;
+    }
+    SaveKeys::experience.add(parameters.score);
+    const engine::Value& entry = engine::valueAt(table, format("level%d", level));
+    int need = engine::valueAt(entry.asValueMap(), "next").asInt();
+    if (need <= 0) {
+        engine::log::error(LOG_TAG, "data/experience.plist: level%d has no positive \"next\"; no level-up",
+                           level);
+    } else if (SaveKeys::experience.read() > need && getChildByTag(TAG_LEVEL_UP_LAYER) == nullptr) {
+        data->setGameState(4);
+        SaveKeys::experience.write(SaveKeys::experience.read() - need);
+        int newLevel = level + 1;
+        SaveKeys::playerLevel.write(newLevel);
+        SaveKeys::unspentStatusPoints.add(newLevel == 100 ? 6 : 5);
+
+        playEffect("sound/lvup.mp3");
+        engine::Director& director = engine::Director::instance();
+        engine::Size win = director.getWinSize();
+        engine::Size visible = director.getVisibleSize();
+        if (engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("lvup.png")) {
+            banner->setPosition(win.width * 0.5f,
+                                visible.height * 0.8f + (win.height - visible.height) * 0.5f);
+            addChild(banner, 0, TAG_LEVEL_UP_BANNER);
+        }
+        if (m_character != nullptr) {
+            engine::Vec2 centre{m_character->getContentSize().width / 2,
+                                m_character->getContentSize().height / 2};
+            if (engine::ParticleSystem* sparkle =
+                    addEffect(m_character, "effect/coinget.plist", centre, m_character->getScale() * 6, 0)) {
+                sparkle->setDuration(1.5f);
+            }
+        }
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(1), engine::CallFunc::create([this] { openLevelUpLayer(this); })}));
+    }
+    reloadExpBar();
+}
+
+void SceneGame::updateComboTime(float dt) {
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    if (data->getComboTime() > COMBO_FADE_SECONDS) {
+        data->setComboTime(data->getComboTime() - dt);
+        return;
+    }
+    unschedule(COMBO_TIMER);
+    auto endCombo = engine::CallFunc::create([this] {
+        // A kill during the fade restarted the clock and keeps the count.
+        if (!isScheduled(COMBO_TIMER)) {
+            DataManagerGame::sharedDataManager()->setComboCount(0);
+        }
+    });
+    if (m_comboDisplay != nullptr) {
+        m_comboDisplay->runAction(
+            engine::Sequence::create({engine::FadeOut::create(COMBO_FADE_SECONDS), endCombo}));
+    } else {
+        runAction(engine::Sequence::create({engine::DelayTime::create(COMBO_FADE_SECONDS), endCombo}));
+    }
+}
+
+void SceneGame::characterDead() {
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    if (data->getGameState() != 2) {
+        return;
+    }
+    data->setGameState(3);
+    if (getActionByTag(TAG_DEATH_SEQUENCE) != nullptr) {
+        return;
+    }
+    if (m_map != nullptr) {
+        m_map->removeChildByTag(TAG_ROCK_CHARGING);
+    }
+    unschedule("updateCharacterMove");
+    unschedule("updateRecastCount");
+    if (m_character != nullptr) {
+        engine::Vec2 position = m_character->getPosition();
+        int z = m_character->getLocalZOrder();
+        float scale = m_character->getScale();
+        addEffect(m_map, "effect/robo_brake_1.plist", position, scale * 2, z);
+        addEffect(m_map, "effect/robo_brake_2.plist", position, scale * 2, z);
+        addEffect(m_map, "effect/robo_brake_3.plist", position, scale, z);
+        m_character->unscheduleUpdate();
+        m_character->setSpriteFrame(SaveKeys::limiterRelease1Bought.read() == 1 ? "robo_red_dead.png"
+                                                                                : "robo_dead.png");
+    }
+    engine::AudioEngine::instance().stopBackgroundMusic();
+    playEffect("sound/gemuoba.mp3");
+
+    auto explode = engine::CallFunc::create([this] {
+        playEffect("sound/baku.mp3");
+        if (m_character == nullptr) {
+            return;
+        }
+        engine::Vec2 position = m_character->getPosition();
+        int z = m_character->getLocalZOrder();
+        float scale = m_character->getScale();
+        addEffect(m_map, "effect/robo_brake_1.plist", position, scale * 4, z);
+        addEffect(m_map, "effect/robo_brake_2.plist", position, scale * 4, z);
+        m_character->removeFromParent();
+        m_character = nullptr;
+    });
+    engine::Action* sequence =
+        engine::Sequence::create({engine::DelayTime::create(2.5f), explode, engine::DelayTime::create(3),
+                                  engine::CallFunc::create([this] { showResult(); })});
+    sequence->setTag(TAG_DEATH_SEQUENCE);
+    runAction(sequence);
+}
