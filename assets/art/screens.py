@@ -4,7 +4,7 @@ import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
-from zerbgen.common import IPA_GOTHIC, rasterize
+from zerbgen.common import DEJAVU_BOLD, IPA_GOTHIC, rasterize
 from zerbgen.svg import OUTLINE, Svg, circle, darken, ellipse, f, lighten, path, rect
 
 from .battle import LATIN, caption
@@ -40,8 +40,9 @@ def paste_center(canvas, image, x, y):
     canvas.alpha_composite(image, (int(x - image.size[0] / 2), int(y - image.size[1] / 2)))
 
 
-def outlined_text(draw, xy, content, size, fill=(255, 255, 255, 255), stroke=INK, width=4, anchor="mm", spacing=8):
-    draw.multiline_text(xy, content, font=_font(size), fill=fill, stroke_width=width, stroke_fill=stroke, anchor=anchor, align="center", spacing=spacing)
+def outlined_text(draw, xy, content, size, fill=(255, 255, 255, 255), stroke=INK, width=4, anchor="mm", spacing=8, latin=False):
+    font = ImageFont.truetype(DEJAVU_BOLD, size) if latin else _font(size)
+    draw.multiline_text(xy, content, font=font, fill=fill, stroke_width=width, stroke_fill=stroke, anchor=anchor, align="center", spacing=spacing)
 
 
 def _sky_and_field(w, h, horizon):
@@ -94,10 +95,10 @@ def title_picture(images):
     paste_center(canvas, shadow, 330, 728)
     robot = scaled(images["robo_a_0003.png"], 1.85)
     paste_center(canvas, robot, 330, 570)
-    glow = scaled(images["ball_max_0002.png"], 0.95)
-    paste_center(canvas, glow, 440, 390)
-    rock = scaled(images["ball.png"], 0.9)
-    paste_center(canvas, rock, 440, 390)
+    glow = scaled(images["ball_max_0002.png"], 0.8)
+    paste_center(canvas, glow, 452, 418)
+    rock = scaled(images["ball.png"], 0.78)
+    paste_center(canvas, rock, 452, 418)
     logo = rasterize(logo_svg(760, 250, 200), 760, 250)
     paste_center(canvas, logo, 568, 232)
     draw = ImageDraw.Draw(canvas)
@@ -105,17 +106,13 @@ def title_picture(images):
     pill = Image.new("RGBA", (420, 70))
     ImageDraw.Draw(pill).rounded_rectangle((0, 0, 419, 69), radius=34, fill=(26, 16, 32, 150))
     paste_center(canvas, pill, 568, 668)
-    outlined_text(draw, (568, 668), "TAP TO START", 40, width=6)
+    outlined_text(draw, (568, 668), "TAP TO START", 40, width=6, latin=True)
     return canvas
 
 
 def home_background():
     w, h = 1136, 852
     svg = _sky_and_field(w, h, 520)
-    rng = random.Random(21)
-    for _ in range(10):
-        x, y = rng.uniform(0, w), rng.uniform(560, 840)
-        svg.add(circle(x, y, rng.uniform(5, 9), 'fill="#ffffff" stroke="%s" stroke-width="2"' % OUTLINE))
     return rasterize(str(svg), w, h)
 
 
@@ -157,7 +154,7 @@ def help_page(images, page):
             ("coin_big.png", None, "大きなコイン", "コインが\nたくさん!"),
             ("hp_bg.png", "life_item_2.png", "HPかいふく", "HPがもどる"),
             ("mp_bg.png", "zone_item.png", "MPかいふく", "MPがもどる"),
-            ("bomb.png", None, "ボム", "右上のボタンで\nまわりのGを一掃!"),
+            ("bomb.png", None, "ボム", "ボタンをおして\nまわりを一掃!"),
         ]
         for k, (pic, icon, name, text) in enumerate(items):
             x = 100 + k * 175
@@ -175,9 +172,9 @@ def help_page(images, page):
         paste_center(canvas, scaled(images["ball_5_0003.png"], 0.45), 520, 262)
         badge = images["combo_badge.png"]
         paste_center(canvas, badge, 700, 200)
-        big = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 96)
+        big = ImageFont.truetype(DEJAVU_BOLD, 96)
         draw.text((700, 290), "12", font=big, fill=(255, 226, 90, 255), stroke_width=7, stroke_fill=INK, anchor="mm")
-        outlined_text(draw, (700, 370), "Score x2.1", 28, width=4)
+        outlined_text(draw, (700, 370), "Score x2.1", 28, width=4, latin=True)
         body((HELP_W / 2, 120), "2びょういないに つぎのGをたおすと コンボがつながる!", 23)
         body((HELP_W / 2, 440), "コンボが10ふえるごとに スコアが1ばいずつアップ!\nいっきにたくさんつぶして ハイスコアをねらおう", 21)
     elif page == 4:

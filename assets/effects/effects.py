@@ -36,8 +36,8 @@ def _burst(**keys):
 EFFECTS = {
     # goo drops and a star of the squashed bug
     "effect/zerb_dead.plist": _burst(
-        texture="zerb_dead.png", maxParticles=12, duration=0.08, life=0.42, speed=110.0, speedVariance=50.0,
-        gravityY=-240.0, startSize=24.0, startSizeVariance=8.0, endSize=8.0, startSpin=0.0, startSpinVariance=180.0,
+        texture="zerb_dead.png", maxParticles=14, duration=0.08, life=0.45, speed=140.0, speedVariance=50.0,
+        gravityY=-240.0, startSize=34.0, startSizeVariance=10.0, endSize=10.0, startSpin=0.0, startSpinVariance=180.0,
         endSpin=0.0, endSpinVariance=360.0, startColor=[0.93, 0.98, 0.7, 1.0], startColorVariance=[0.05, 0.02, 0.1, 0.0],
         endColor=[0.75, 0.85, 0.4, 0.0],
     ),
@@ -100,6 +100,6 @@ EFFECTS = {
     "effect/bomb_circle.plist": _burst(
         texture="ring.png", maxParticles=1, duration=0.02, emissionRate=100.0, life=0.5, lifeVariance=0.0, angleVariance=0.0,
         speed=0.0, speedVariance=0.0, startSize=40.0, startSizeVariance=0.0, endSize=572.0, endSizeVariance=0.0,
-        startColor=[1.0, 0.95, 0.7, 0.95], endColor=[1.0, 0.6, 0.2, 0.0], blend="additive",
+        startColor=[1.0, 0.95, 0.7, 1.0], endColor=[1.0, 0.6, 0.2, 0.25], blend="additive",
     ),
 }

@@ -172,8 +172,8 @@ def home():
     c.append(sprite("robo_n_0001.png", 574, 572, tag=1, scale=1.05, name="robot"))
     for k, (tag, caption) in enumerate(RANK_CAPTIONS):
         x = 484 + 90 * (k % 3)
-        y = 420 - 72 * (k // 3)
-        c.append(text(caption, x, y + 38, scale=0.6))
+        y = 430 - 85 * (k // 3)
+        c.append(text(caption, x, y + 37, scale=0.6))
         c.append(sprite("status_g.png", x, y, tag=tag, scale=0.8, name="rank"))
     c.append(button("btn_battle.png", 574, 262, tag=30, name="start"))
     c.append(text("バトルスタート!", 574, 266, scale=1.15))
