@@ -1,8 +1,9 @@
 """The arena floor (tile set and map) and the particle textures of the effects."""
 
+import math
 import random
 
-from zerbgen.svg import OUTLINE, Svg, circle, darken, ellipse, f, group, lighten, path, polygon, rect, star_points
+from zerbgen.svg import OUTLINE, Svg, circle, darken, ellipse, f, lighten, path, polygon, rect, star_points
 
 TILE = 64
 COLUMNS = 8
@@ -203,8 +204,6 @@ def splat_svg(size=64):
     pts = []
     for k in range(16):
         r = (c - 4) * (1.0 if k % 2 == 0 else 0.62)
-        import math
-
         a = math.radians(k * 22.5)
         pts.append((c + r * math.cos(a), c + r * math.sin(a)))
     svg.add(polygon(pts, 'fill="#ffffff" fill-opacity="0.95" stroke="#d8d8d8" stroke-width="2" stroke-linejoin="round"'))

@@ -1,7 +1,5 @@
 """Pictures of the battle sheet: items, wall blocks, the two sticks, the header and the level-up banner."""
 
-import math
-
 from zerbgen.svg import (
     OUTLINE,
     Svg,

@@ -7,7 +7,7 @@ kind's colour and draws behind the outline picture. Heading 1 walks up the scree
 
 import math
 
-from zerbgen.svg import OUTLINE, Svg, circle, ellipse, f, group, path
+from zerbgen.svg import OUTLINE, Svg, circle, ellipse, f, group
 
 SIZE = 110
 C = SIZE / 2.0

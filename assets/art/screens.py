@@ -5,9 +5,8 @@ import random
 from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 from zerbgen.common import DEJAVU_BOLD, IPA_GOTHIC, rasterize
-from zerbgen.svg import OUTLINE, Svg, circle, darken, ellipse, f, lighten, path, rect
+from zerbgen.svg import OUTLINE, Svg, darken, ellipse, f, lighten, path, rect
 
-from .battle import LATIN, caption
 from .ui import logo_svg, panel_svg
 
 KIND_COLOURS = [(63, 63, 63), (208, 58, 58), (62, 62, 201), (85, 181, 85), (208, 161, 49), (87, 63, 57)]
@@ -116,12 +115,12 @@ def home_background():
     return rasterize(str(svg), w, h)
 
 
-HELP_PAGES = [
-    ("あそびかた 1/5  そうさ", None),
-    ("あそびかた 2/5  アイテム", None),
-    ("あそびかた 3/5  コンボ", None),
-    ("あそびかた 4/5  レベルアップ", None),
-    ("あそびかた 5/5  ショップとミッション", None),
+HELP_TITLES = [
+    "あそびかた 1/5  そうさ",
+    "あそびかた 2/5  アイテム",
+    "あそびかた 3/5  コンボ",
+    "あそびかた 4/5  レベルアップ",
+    "あそびかた 5/5  ショップとミッション",
 ]
 
 HELP_W, HELP_H = 900, 520
@@ -130,7 +129,7 @@ HELP_W, HELP_H = 900, 520
 def help_page(images, page):
     canvas = rasterize(panel_svg(HELP_W, HELP_H, tone="#2f66c8"), HELP_W, HELP_H)
     draw = ImageDraw.Draw(canvas)
-    title = HELP_PAGES[page - 1][0]
+    title = HELP_TITLES[page - 1]
     outlined_text(draw, (HELP_W / 2, 38), title, 30, width=4)
 
     def body(xy, content, size=24, fill=INK, anchor="mm"):

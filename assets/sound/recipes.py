@@ -17,13 +17,10 @@ def envelope(n, attack=0.005, release=0.05, hold=None):
     env = np.ones(n)
     a = max(1, int(RATE * attack))
     env[:a] = np.linspace(0, 1, a)
+    decay_from = a + (int(RATE * hold) if hold is not None else 0)
+    if decay_from < n:
+        env[decay_from:] = np.linspace(1, 0, n - decay_from) ** (1.5 if hold is not None else 2)
     r = max(1, int(RATE * release))
-    if hold is None:
-        tail = np.linspace(1, 0, n - a) ** 2
-        env[a:] = tail
-    else:
-        h = int(RATE * hold)
-        env[a + h :] = np.linspace(1, 0, max(0, n - a - h)) ** 1.5 if n - a - h > 0 else env[a + h :]
     env[-r:] *= np.linspace(1, 0, r)
     return env
 

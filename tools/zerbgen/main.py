@@ -4,6 +4,7 @@ Steps (all by default): pictures, effects, data, layouts, fonts, sounds, music, 
 """
 
 import argparse
+import importlib
 import os
 import sys
 import time
@@ -29,16 +30,9 @@ def main():
     def log(text):
         print("[%5.1fs] %s" % (time.time() - started, text), flush=True)
 
-    import importlib
-
-    images = None
     for step in STEPS:
-        if step not in steps:
-            continue
-        module = importlib.import_module("zerbgen." + step)
-        result = module.build(log, images) if step == "previews" else module.build(log)
-        if step == "pictures":
-            images = result
+        if step in steps:
+            importlib.import_module("zerbgen." + step).build(log)
     log("done")
 
 

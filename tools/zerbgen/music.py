@@ -8,8 +8,6 @@ silence level without any fade.
 
 import os
 
-import numpy as np
-
 from assets.music import compose
 
 from .audio import RATE, encode_mp3, level, read_wav, run

@@ -48,7 +48,6 @@ def build(log):
         log("%s: %d frames on %dx%d" % (plist, len(names), w, h))
     build_arena(log)
     build_effect_textures(log)
-    return images
 
 
 def build_arena(log):

@@ -1,6 +1,7 @@
 """Step "previews": mock screenshots under docs/images/, drawn from the generated Resources/ with the
 game's own placement rules (arena depth order, header bars, lifts, list cells), cropped to 16:9."""
 
+import math
 import os
 import plistlib
 import random
@@ -9,7 +10,7 @@ import re
 from PIL import Image, ImageDraw, ImageFont
 
 from .common import REPO, RESOURCES, save_png
-from .render import DESIGN_H, DESIGN_W, Canvas, Frames, draw_layout, find_node, load_layout
+from .render import DESIGN_H, DESIGN_W, Canvas, Frames, draw_layout, find_node
 
 OUT = os.path.join(REPO, "docs", "images")
 VISIBLE_H = 639
@@ -100,7 +101,6 @@ def _draw_block(canvas, x, y, kind):
 
 def _header(canvas, max_hp, hp, max_mp, mp, exp_percent, labels, combo=None):
     """The battle header as the game sets it up: bars stretched for the maxima, labels filled in."""
-    doc = load_layout("image/Header_1.json")
     over = {}
     for bar_tag, frame_tag, maximum, value in ((1, 213, max_hp, hp), (2, 2314, max_mp, mp)):
         bx, by, bar = find_node("image/Header_1.json", bar_tag)
@@ -120,10 +120,9 @@ def _header(canvas, max_hp, hp, max_mp, mp, exp_percent, labels, combo=None):
     draw_layout(canvas, "image/Header_1.json", overrides=over)
     bomb_x, bomb_y, bomb = find_node("image/Header_1.json", 6)
     canvas.frame("button_poze.png", bomb_x - canvas.frames.get(bomb["normal"]).size[0], bomb_y)
-    del doc
 
 
-def _sticks(canvas, attack_angle=None):
+def _sticks(canvas):
     for x, frame in ((150, "cont_move.png"), (DESIGN_W - 150, "cont_attack.png")):
         canvas.frame(frame, x, ORIGIN_Y + 150)
     canvas.frame("cont_btn.png", 150 + 28, ORIGIN_Y + 150 + 24)
@@ -182,8 +181,6 @@ def battle_scene(canvas, combo=12):
 
 
 def math_angle(dx, dy):
-    import math
-
     return math.degrees(math.atan2(dy, dx)) % 360
 
 
@@ -344,7 +341,7 @@ def save(canvas, name):
     save_png(canvas.visible(VISIBLE_H), os.path.join(OUT, name))
 
 
-def build(log, images=None):
+def build(log):
     frames = _frames()
 
     def fresh():
