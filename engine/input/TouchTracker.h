@@ -19,8 +19,9 @@ public:
     /// Where finger `id` is, in design points; nothing when it is not down.
     std::optional<Vec2> getLocation(int id) const;
     size_t getDownCount() const { return m_touches.size(); }
-    /// Cancels every finger that is down (the window lost the focus, the runner stops).
-    void cancelAll();
+    /// Lifts every finger that is down with `how` (Ended or Cancelled): the window lost the focus,
+    /// the runner stops. Ended lets the game's sticks let go, which they do not on Cancelled.
+    void liftAll(TouchPhase how);
 
 private:
     // A map keeps the touches' addresses stable while handlers hold them.

@@ -94,8 +94,10 @@ public:
     RgbaImage renderFrame();
     /// renderFrame written to a PNG file; false (and a log line) on failure.
     bool renderFrameToPng(const std::string& path);
-    /// Writes a PNG of frame number `frame` (counted like getFrame: the picture after that many
-    /// frames have run) when step reaches it; a frame already run is drawn at once.
+    /// Writes a PNG of frame number `frame`, counted like getFrame: frame 0 is the picture right
+    /// after launch, frame N the one after N frames have run. It is drawn when launch or step
+    /// reaches it; asked for a frame that has passed, the runner draws the current one at once
+    /// (and logs it).
     void requestScreenshot(uint64_t frame, const std::string& path);
 
 private:
@@ -106,6 +108,7 @@ private:
     float m_frameSeconds;
     uint64_t m_frame = 0;
     Application* m_application = nullptr;
+    bool m_launched = false;
     TouchTracker m_touches;
     std::unique_ptr<OffscreenRenderer> m_offscreen;
     std::multimap<uint64_t, std::string> m_screenshots;

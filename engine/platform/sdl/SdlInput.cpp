@@ -1,0 +1,241 @@
+#include "engine/platform/sdl/SdlInput.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchTracker.h"
+#include "engine/input/VirtualSticks.h"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+constexpr int MOUSE_FINGER = 0;
+
+KeyCode keyCodeFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
+    }
+    switch (key) {
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_F11:
+        return KeyCode::F11;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return KeyCode::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return KeyCode::Control;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return KeyCode::Alt;
+    default:
+        return KeyCode::Unknown;
+    }
+}
+
+float axisValue(Sint16 raw) {
+    return raw >= 0 ? raw / 32767.0f : raw / 32768.0f;
+}
+
+} // namespace
+
+SdlInput::SdlInput(TouchTracker& touches, VirtualSticks& sticks) : m_touches(touches), m_sticks(sticks) {}
+
+SdlInput::~SdlInput() = default;
+
+void SdlInput::setWindowGeometry(Size windowSize, Size drawableSize) {
+    m_windowSize = windowSize;
+    m_drawableSize = drawableSize;
+}
+
+Vec2 SdlInput::windowToDesign(float x, float y) const {
+    float scaleX = m_windowSize.width > 0 ? m_drawableSize.width / m_windowSize.width : 1.0f;
+    float scaleY = m_windowSize.height > 0 ? m_drawableSize.height / m_windowSize.height : 1.0f;
+    return Director::instance().convertToDesign({x * scaleX, y * scaleY});
+}
+
+Vec2 SdlInput::normalisedToDesign(float x, float y) const {
+    Size frame = m_drawableSize.width > 0 ? m_drawableSize : Director::instance().getFrameSize();
+    return Director::instance().convertToDesign({x * frame.width, y * frame.height});
+}
+
+bool SdlInput::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            !m_touches.isDown(MOUSE_FINGER)) {
+            m_touches.handle(TouchPhase::Began, MOUSE_FINGER, windowToDesign(event.button.x, event.button.y));
+        }
+        return true;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && m_touches.isDown(MOUSE_FINGER)) {
+            m_touches.handle(TouchPhase::Moved, MOUSE_FINGER, windowToDesign(event.motion.x, event.motion.y));
+        }
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            m_touches.isDown(MOUSE_FINGER)) {
+            m_touches.handle(TouchPhase::Ended, MOUSE_FINGER, windowToDesign(event.button.x, event.button.y));
+        }
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+            return true;
+        }
+        Vec2 point = normalisedToDesign(event.tfinger.x, event.tfinger.y);
+        if (event.type == SDL_FINGERDOWN) {
+            int id = m_fingers.acquire(event.tfinger.fingerId);
+            if (!m_touches.isDown(id)) {
+                m_touches.handle(TouchPhase::Began, id, point);
+            }
+        } else if (std::optional<int> id = m_fingers.find(event.tfinger.fingerId)) {
+            if (m_touches.isDown(*id)) {
+                m_touches.handle(event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, *id,
+                                 point);
+            }
+            if (event.type == SDL_FINGERUP) {
+                m_fingers.release(event.tfinger.fingerId);
+            }
+        }
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(event);
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        handleControllerAxis(event);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        handleControllerButton(event);
+        return true;
+    case SDL_CONTROLLERDEVICEADDED:
+        openController(event.cdevice.which);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closeController(event.cdevice.which);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SdlInput::handleKey(const SDL_Event& event) {
+    if (event.key.repeat != 0) {
+        return;
+    }
+    bool pressed = event.type == SDL_KEYDOWN;
+    KeyCode key = keyCodeFromSdl(event.key.keysym.sym);
+    if (!m_sticks.handleKey(key, pressed)) {
+        Director::instance().getEventDispatcher().dispatchKey(key, pressed);
+    }
+}
+
+void SdlInput::handleControllerAxis(const SDL_Event& event) {
+    auto it = m_controllers.find(event.caxis.which);
+    if (it == m_controllers.end()) {
+        return;
+    }
+    Controller& controller = it->second;
+    // SDL's y axes grow downwards; the sticks' grow upwards.
+    float value = axisValue(event.caxis.value);
+    switch (event.caxis.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        controller.left.x = value;
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        controller.left.y = -value;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        controller.right.x = value;
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        controller.right.y = -value;
+        break;
+    default:
+        return;
+    }
+    // The controller moved last steers.
+    m_sticks.setGamepadDirection(0, controller.left);
+    m_sticks.setGamepadDirection(1, controller.right);
+}
+
+void SdlInput::handleControllerButton(const SDL_Event& event) {
+    KeyCode key = KeyCode::Unknown;
+    switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        key = KeyCode::Enter;
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+        key = KeyCode::Escape;
+        break;
+    default:
+        return;
+    }
+    Director::instance().getEventDispatcher().dispatchKey(key, event.type == SDL_CONTROLLERBUTTONDOWN);
+}
+
+void SdlInput::openController(int deviceIndex) {
+    SdlGameControllerHandle handle(SDL_GameControllerOpen(deviceIndex));
+    if (!handle) {
+        log::warn("input", "cannot open game controller %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle.get()));
+    if (m_controllers.count(id) != 0) {
+        // Already open: SDL reports controllers present at start-up once more.
+        return;
+    }
+    log::info("input", "game controller connected: %s", SDL_GameControllerName(handle.get()));
+    m_controllers[id] = Controller{std::move(handle), {}, {}};
+}
+
+void SdlInput::closeController(int32_t instanceId) {
+    if (m_controllers.erase(instanceId) == 0) {
+        return;
+    }
+    log::info("input", "game controller disconnected");
+    m_sticks.setGamepadDirection(0, {});
+    m_sticks.setGamepadDirection(1, {});
+}
+
+void SdlInput::releaseAll() {
+    m_sticks.releaseAll(m_touches);
+    m_touches.liftAll(TouchPhase::Ended);
+    m_fingers.clear();
+    for (auto& [id, controller] : m_controllers) {
+        controller.left = {};
+        controller.right = {};
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/sdl/FingerIdMap.h"
+#include "engine/platform/sdl/SdlHandles.h"
+
+#include <cstdint>
+#include <map>
+
+union SDL_Event;
+
+namespace engine {
+
+class TouchTracker;
+class VirtualSticks;
+
+/// Turns SDL's input events into what the game sees: touches, keys and virtual-stick fingers.
+///
+/// The left mouse button is finger 0 (SDL's mouse events made from touches are ignored, the
+/// screen's own finger events arrive instead), touch-screen fingers get ids from 1 up, keys arrive
+/// pressed and released without repeats (WASD and the arrows go to the virtual sticks instead),
+/// gamepads steer the sticks with their two analogue sticks and press Enter (A) and Escape (B,
+/// Start). Points are converted with the director's current design-to-pixel mapping.
+class SdlInput {
+public:
+    /// `touches` and `sticks` must outlive this object.
+    SdlInput(TouchTracker& touches, VirtualSticks& sticks);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    /// The window's size in mouse units and its drawable size in pixels; mouse positions are
+    /// scaled from the one to the other. Until set, both are taken as equal.
+    void setWindowGeometry(Size windowSize, Size drawableSize);
+
+    /// Handles mouse, finger, keyboard and game-controller events (also controllers plugged in or
+    /// out); returns false for every other event, which it leaves alone.
+    bool handleEvent(const SDL_Event& event);
+    /// Lifts every finger (ended, so the game's sticks let go) and forgets held keys and stick
+    /// input: the window lost the focus.
+    void releaseAll();
+
+    size_t getControllerCount() const { return m_controllers.size(); }
+
+private:
+    struct Controller {
+        SdlGameControllerHandle handle;
+        Vec2 left;
+        Vec2 right;
+    };
+
+    Vec2 windowToDesign(float x, float y) const;
+    Vec2 normalisedToDesign(float x, float y) const;
+    void handleKey(const SDL_Event& event);
+    void handleControllerAxis(const SDL_Event& event);
+    void handleControllerButton(const SDL_Event& event);
+    void openController(int deviceIndex);
+    void closeController(int32_t instanceId);
+
+    TouchTracker& m_touches;
+    VirtualSticks& m_sticks;
+    FingerIdMap m_fingers;
+    Size m_windowSize;
+    Size m_drawableSize;
+    std::map<int32_t, Controller> m_controllers;
+};
+
+} // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/input/TouchTracker.h"
+#include "engine/input/VirtualSticks.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SdlWindowView.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+/// Longest time step handed to the game: after a stall (a dragged window, a debugger) the game
+/// goes on slowly instead of jumping.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+/// How long the loop sleeps waiting for events while the game is in the background.
+constexpr int BACKGROUND_WAIT_MS = 100;
+
+bool softwareRendererWanted(const SdlPlatformOptions& options) {
+    const char* variable = std::getenv("ZERB_SOFTWARE_RENDERER");
+    return options.forceSoftwareRenderer ||
+           (variable != nullptr && std::strcmp(variable, "") != 0 && std::strcmp(variable, "0") != 0);
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options)
+    : m_options(std::move(options)), m_touches(std::make_unique<TouchTracker>()) {}
+
+SdlPlatform::~SdlPlatform() {
+    shutDown();
+}
+
+bool SdlPlatform::open() {
+    if (m_window) {
+        return true;
+    }
+    if (!m_sdlStarted) {
+        // The game sees real fingers and the real mouse, never one made from the other.
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
+            log::error("platform", "cannot start SDL's video and game controllers: %s", SDL_GetError());
+            return false;
+        }
+        m_sdlStarted = true;
+    }
+    m_window = SdlWindow::open(m_options.title, m_options.windowWidth, m_options.windowHeight,
+                               softwareRendererWanted(m_options), m_options.vsync, m_options.startFullscreen);
+    if (!m_window) {
+        return false;
+    }
+    m_input = std::make_unique<SdlInput>(*m_touches, VirtualSticks::instance());
+    View::setFactory([this](const std::string& name) -> View* {
+        return new SdlWindowView(name, m_window ? m_window->getDrawableSize() : Size{});
+    });
+    Director::instance().setRenderer(&m_window->getRenderer());
+    updateFrameSize();
+    return true;
+}
+
+int SdlPlatform::run(Application& app) {
+    if (!open()) {
+        return 1;
+    }
+    Director& director = Director::instance();
+    if (!app.applicationDidFinishLaunching()) {
+        log::error("platform", "the application did not launch");
+        shutDown();
+        return 1;
+    }
+    if (director.getView() == nullptr) {
+        director.setView(View::create(m_options.title));
+    }
+    updateFrameSize();
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 lastFrame = SDL_GetPerformanceCounter();
+    double dt = director.getAnimationInterval();
+    m_quitRequested = false;
+    while (!m_quitRequested) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        if (!director.isAnimating() && SDL_WaitEventTimeout(&event, BACKGROUND_WAIT_MS) == 1) {
+            handleEvent(event, app);
+        }
+        while (SDL_PollEvent(&event) == 1) {
+            handleEvent(event, app);
+        }
+        if (m_quitRequested) {
+            break;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (director.isAnimating()) {
+            dt = std::clamp((now - lastFrame) / ticksPerSecond, 0.0, MAX_FRAME_SECONDS);
+            VirtualSticks::instance().update(*m_touches);
+            director.mainLoop(static_cast<float>(dt));
+        }
+        lastFrame = now;
+
+        // Keep to the director's frame rate even where vsync is off or the display runs faster.
+        double spent = (SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        double left = director.getAnimationInterval() - spent;
+        if (director.isAnimating() && left > 0.001) {
+            SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    }
+    shutDown();
+    return 0;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event, Application& app) {
+    switch (event.type) {
+    case SDL_QUIT:
+        if (!m_quitRequestHandler || m_quitRequestHandler()) {
+            m_quitRequested = true;
+        }
+        return;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event, app);
+        return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.keysym.sym == SDLK_F11) {
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+                toggleFullscreen();
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    m_input->handleEvent(event);
+}
+
+void SdlPlatform::handleWindowEvent(const SDL_Event& event, Application& app) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        updateFrameSize();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        setInBackground(true, app);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        setInBackground(false, app);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The frame loop may be stopped (in the background): show the last picture again.
+        if (!Director::instance().isAnimating()) {
+            Director::instance().drawScene(m_window->getRenderer());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::setInBackground(bool background, Application& app) {
+    if (background == m_inBackground) {
+        return;
+    }
+    m_inBackground = background;
+    if (background) {
+        // Fingers and keys held when the window goes away are never released in it.
+        m_input->releaseAll();
+        app.applicationDidEnterBackground();
+    } else {
+        app.applicationWillEnterForeground();
+    }
+}
+
+void SdlPlatform::updateFrameSize() {
+    if (!m_window) {
+        return;
+    }
+    Size pixels = m_window->getDrawableSize();
+    m_input->setWindowGeometry(m_window->getWindowSize(), pixels);
+    if (pixels.width < 1 || pixels.height < 1) {
+        return;
+    }
+    Director& director = Director::instance();
+    if (auto* view = dynamic_cast<SdlWindowView*>(director.getView())) {
+        view->setFrameSize(pixels);
+    }
+    director.setFrameSize(pixels);
+}
+
+void SdlPlatform::toggleFullscreen() {
+    if (m_window) {
+        m_window->toggleFullscreen();
+        updateFrameSize();
+    }
+}
+
+bool SdlPlatform::isFullscreen() const {
+    return m_window && m_window->isFullscreen();
+}
+
+SDL_Window* SdlPlatform::getWindow() const {
+    return m_window ? m_window->getSdlWindow() : nullptr;
+}
+
+Renderer* SdlPlatform::getRenderer() const {
+    return m_window ? &m_window->getRenderer() : nullptr;
+}
+
+std::string SdlPlatform::getRendererName() const {
+    return m_window ? m_window->getRenderer().getBackendName() : std::string();
+}
+
+void SdlPlatform::shutDown() {
+    if (m_window) {
+        // Scenes end first, so that the fingers still down are lifted without reaching game code.
+        Director& director = Director::instance();
+        director.reset();
+        VirtualSticks::instance().releaseAll(*m_touches);
+        m_touches->liftAll(TouchPhase::Cancelled);
+        if (dynamic_cast<SdlWindowView*>(director.getView()) != nullptr) {
+            director.setView(nullptr);
+        }
+        if (director.getRenderer() == &m_window->getRenderer()) {
+            director.setRenderer(nullptr);
+        }
+        View::setFactory(nullptr);
+        m_input.reset();
+        m_window.reset();
+    }
+    if (m_sdlStarted) {
+        SDL_QuitSubSystem(SUBSYSTEMS);
+        m_sdlStarted = false;
+    }
+}
+
+} // namespace engine

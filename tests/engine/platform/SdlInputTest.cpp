@@ -1,0 +1,218 @@
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/TouchTracker.h"
+#include "engine/input/VirtualSticks.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// Records touches ("began 0 (568, 426)") and keys ("pressed X") that reach a scene.
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director& director = Director::instance();
+        director.setDesignResolutionSize(1136, 852, ResolutionPolicy::NoBorder);
+        setFrame({1136, 852}, {1136, 852});
+        Scene* scene = Scene::create();
+        auto* touches = TouchOneByOneListener::create();
+        touches->onTouchBegan = [this](Touch* t) {
+            record("began", t);
+            return true;
+        };
+        touches->onTouchMoved = [this](Touch* t) { record("moved", t); };
+        touches->onTouchEnded = [this](Touch* t) { record("ended", t); };
+        auto* keys = KeyboardListener::create();
+        keys->onKeyPressed = [this](KeyCode k) { events.push_back("pressed " + keyCodeName(k)); };
+        keys->onKeyReleased = [this](KeyCode k) { events.push_back("released " + keyCodeName(k)); };
+        director.getEventDispatcher().addListener(touches, scene);
+        director.getEventDispatcher().addListener(keys, scene);
+        director.runWithScene(scene);
+    }
+
+    void TearDown() override {
+        Director::instance().reset();
+        VirtualSticks::instance().setStick(0, nullptr);
+        VirtualSticks::instance().setStick(1, nullptr);
+        VirtualSticks::instance().releaseAll(touches);
+    }
+
+    void setFrame(Size window, Size drawable) {
+        Director::instance().setFrameSize(drawable);
+        input.setWindowGeometry(window, drawable);
+    }
+
+    void record(const char* phase, Touch* t) {
+        lastLocation = t->getLocation();
+        char text[80];
+        std::snprintf(text, sizeof text, "%s %d (%.0f, %.0f)", phase, t->getId(), t->getLocation().x,
+                      t->getLocation().y);
+        events.push_back(text);
+    }
+
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.which = which;
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.which = which;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        EXPECT_TRUE(input.handleEvent(event));
+    }
+
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        EXPECT_TRUE(input.handleEvent(event));
+    }
+
+    void key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = sym;
+        event.key.repeat = repeat;
+        EXPECT_TRUE(input.handleEvent(event));
+    }
+
+    TouchTracker touches;
+    SdlInput input{touches, VirtualSticks::instance()};
+    std::vector<std::string> events;
+    Vec2 lastLocation;
+};
+
+TEST_F(SdlInputTest, MouseIsFingerZeroInDesignPoints) {
+    struct Case {
+        Size window, drawable;
+        SDL_Point position;
+        Vec2 expected;
+    };
+    // With the no-border policy 1136 × 639 cuts the design's top and bottom, 1280 × 1024 its
+    // sides, 800 × 600 shows it all smaller; the last case is a high-density screen whose window
+    // units are two pixels each.
+    const Case cases[] = {
+        {{1136, 639}, {1136, 639}, {0, 0}, {0, 745.5f}},
+        {{1136, 639}, {1136, 639}, {568, 639}, {568, 106.5f}},
+        {{1136, 852}, {1136, 852}, {100, 52}, {100, 800}},
+        {{1280, 1024}, {1280, 1024}, {0, 1024}, {35.5f, 0}},
+        {{1280, 1024}, {1280, 1024}, {1280, 0}, {1100.5f, 852}},
+        {{800, 600}, {800, 600}, {400, 300}, {568, 426}},
+        {{800, 600}, {800, 600}, {800, 0}, {1136, 852}},
+        {{568, 320}, {1136, 640}, {284, 160}, {568, 426}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.drawable.width << " x " << c.drawable.height << " at "
+                                          << c.position.x << ", " << c.position.y);
+        events.clear();
+        setFrame(c.window, c.drawable);
+        mouse(SDL_MOUSEBUTTONDOWN, c.position.x, c.position.y);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].rfind("began 0 ", 0), 0u);
+        EXPECT_NEAR(lastLocation.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(lastLocation.y, c.expected.y, 0.01f);
+        mouse(SDL_MOUSEBUTTONUP, c.position.x, c.position.y);
+    }
+}
+
+TEST_F(SdlInputTest, MouseDragsOnlyWhilePressed) {
+    mouse(SDL_MOUSEMOTION, 10, 10);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    mouse(SDL_MOUSEMOTION, 110, 100);
+    mouse(SDL_MOUSEBUTTONUP, 120, 100);
+    mouse(SDL_MOUSEMOTION, 130, 100);
+    // Mouse events SDL makes from touches are not a second finger.
+    mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"began 0 (100, 752)", "moved 0 (110, 752)", "ended 0 (120, 752)"}));
+}
+
+TEST_F(SdlInputTest, TouchScreenFingersGetSmallIds) {
+    finger(SDL_FINGERDOWN, 9001, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 42, 0.0f, 1.0f);
+    finger(SDL_FINGERMOTION, 9001, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 9001, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 7, 1.0f, 0.0f);
+    finger(SDL_FINGERUP, 12345, 1.0f, 0.0f); // never down
+    EXPECT_EQ(events, (std::vector<std::string>{"began 1 (568, 426)", "began 2 (0, 0)", "moved 1 (284, 426)",
+                                                "ended 1 (284, 426)", "began 1 (1136, 852)"}));
+}
+
+TEST_F(SdlInputTest, KeysArriveWithoutRepeatsAndStickKeysSteer) {
+    key(SDL_KEYDOWN, SDLK_x);
+    key(SDL_KEYDOWN, SDLK_x, 1);
+    key(SDL_KEYUP, SDLK_x);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_F1);
+    VirtualSticks::instance().setStick(1, [] { return StickPlace{{900, 200}, 40}; });
+    key(SDL_KEYDOWN, SDLK_UP);
+    VirtualSticks::instance().update(touches);
+    key(SDL_KEYUP, SDLK_UP);
+    VirtualSticks::instance().update(touches);
+    EXPECT_EQ(events, (std::vector<std::string>{"pressed X", "released X", "pressed Escape",
+                                                "pressed Unknown", "began 101 (900, 200)",
+                                                "moved 101 (900, 240)", "ended 101 (900, 240)"}));
+}
+
+TEST_F(SdlInputTest, GamepadButtonsArriveAsKeys) {
+    const std::pair<Uint8, const char*> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, "Enter"},
+        {SDL_CONTROLLER_BUTTON_B, "Escape"},
+        {SDL_CONTROLLER_BUTTON_START, "Escape"},
+    };
+    for (auto [button, name] : buttons) {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.button = button;
+        input.handleEvent(event);
+        event.type = SDL_CONTROLLERBUTTONUP;
+        input.handleEvent(event);
+        EXPECT_EQ(events, (std::vector<std::string>{std::string("pressed ") + name,
+                                                    std::string("released ") + name}));
+        events.clear();
+    }
+    SDL_Event other{};
+    other.type = SDL_CONTROLLERBUTTONDOWN;
+    other.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    input.handleEvent(other);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SdlInputTest, ReleasingAllLiftsFingersSoSticksLetGo) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    input.releaseAll();
+    EXPECT_EQ(touches.getDownCount(), 0u);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[2].rfind("ended", 0), 0u);
+    EXPECT_EQ(events[3].rfind("ended", 0), 0u);
+}
+
+TEST_F(SdlInputTest, OtherEventsAreLeftAlone) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    EXPECT_FALSE(input.handleEvent(event));
+    event.type = SDL_QUIT;
+    EXPECT_FALSE(input.handleEvent(event));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+void pushWindowEvent(Uint8 kind) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    SDL_PushEvent(&event);
+}
+
+void pushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+/// Runs a few frames in a window of SDL's dummy video driver, sending it window events on the way.
+class ScriptedApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        calls.push_back("launch");
+        Director& director = Director::instance();
+        if (director.getView() == nullptr) {
+            director.setView(View::create("My Game"));
+        }
+        viewSize = director.getView()->getFrameSize();
+        director.runWithScene(Scene::create());
+        director.addFrameHook([this] { onFrame(); });
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        calls.push_back("background");
+        Director::instance().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        calls.push_back("foreground");
+        Director::instance().startAnimation();
+    }
+
+    void onFrame() {
+        ++frames;
+        if (frames == 3) {
+            // Leaving and coming back reports one change each way, however many events say so.
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
+        if (frames == 5 || frames == 7) {
+            pushQuit();
+        }
+    }
+
+    std::vector<std::string> calls;
+    int frames = 0;
+    Size viewSize;
+};
+
+TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilQuit) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlPlatformOptions options;
+    options.title = "Zerb test";
+    options.windowWidth = 400;
+    options.windowHeight = 300;
+    options.forceSoftwareRenderer = true;
+    SdlPlatform platform(options);
+    int quitQuestions = 0;
+    // The first close is answered "no", the second "yes".
+    platform.setQuitRequestHandler([&] { return ++quitQuestions == 2; });
+    ScriptedApplication app;
+
+    EXPECT_EQ(platform.run(app), 0);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground"}));
+    EXPECT_EQ(quitQuestions, 2);
+    EXPECT_EQ(app.frames, 7);
+    EXPECT_EQ(app.viewSize, (Size{400, 300}));
+    EXPECT_EQ(Director::instance().getView(), nullptr) << "the window's view goes with the window";
+    EXPECT_EQ(Director::instance().getRenderer(), nullptr);
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+}
+
+TEST(SdlPlatformTest, OpensOnTheSoftwareRendererWhenAsked) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlPlatformOptions options;
+    options.forceSoftwareRenderer = true;
+    SdlPlatform platform(options);
+    ASSERT_TRUE(platform.open());
+    EXPECT_EQ(platform.getRendererName(), "software");
+    EXPECT_NE(platform.getWindow(), nullptr);
+    EXPECT_EQ(Director::instance().getFrameSize(), (Size{1136, 639}));
+    EXPECT_FALSE(platform.isFullscreen());
+}
+
+} // namespace
+} // namespace engine

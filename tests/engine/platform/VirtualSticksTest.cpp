@@ -1,0 +1,139 @@
+#include "engine/input/VirtualSticks.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/TouchTracker.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// Watches the virtual fingers through an all-at-once listener, as the game's sticks do.
+class VirtualSticksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director& director = Director::instance();
+        director.setDesignResolutionSize(1136, 852, ResolutionPolicy::NoBorder);
+        director.setFrameSize({1136, 852});
+        Scene* scene = Scene::create();
+        auto* listener = TouchAllAtOnceListener::create();
+        listener->onTouchesBegan = [this](const std::vector<Touch*>& t) { record("began", t); };
+        listener->onTouchesMoved = [this](const std::vector<Touch*>& t) { record("moved", t); };
+        listener->onTouchesEnded = [this](const std::vector<Touch*>& t) { record("ended", t); };
+        director.getEventDispatcher().addListener(listener, scene);
+        director.runWithScene(scene);
+        sticks.setStick(0, [this] { return leftPlace; });
+        sticks.setStick(1, [] { return StickPlace{{1000, 100}, 50}; });
+    }
+
+    void TearDown() override {
+        sticks.releaseAll(touches);
+        sticks.setStick(0, nullptr);
+        sticks.setStick(1, nullptr);
+        Director::instance().reset();
+    }
+
+    void record(const char* phase, const std::vector<Touch*>& list) {
+        for (Touch* t : list) {
+            char text[80];
+            std::snprintf(text, sizeof text, "%s %d (%.0f, %.0f)", phase, t->getId(), t->getLocation().x,
+                          t->getLocation().y);
+            events.push_back(text);
+        }
+    }
+
+    VirtualSticks& sticks = VirtualSticks::instance();
+    TouchTracker touches;
+    std::optional<StickPlace> leftPlace = StickPlace{{200, 100}, 40};
+    std::vector<std::string> events;
+};
+
+TEST_F(VirtualSticksTest, KeysPushTheSticksInEightDirections) {
+    struct Case {
+        std::vector<KeyCode> keys;
+        int stick;
+        Vec2 direction;
+    };
+    const float d = 0.70710678f;
+    const Case cases[] = {
+        {{KeyCode::D}, 0, {1, 0}},     {{KeyCode::W, KeyCode::A}, 0, {-d, d}},
+        {{KeyCode::S}, 0, {0, -1}},    {{KeyCode::A, KeyCode::D}, 0, {0, 0}},
+        {{KeyCode::Up}, 1, {0, 1}},    {{KeyCode::Down, KeyCode::Right}, 1, {d, -d}},
+        {{KeyCode::Left}, 1, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        for (KeyCode key : c.keys) {
+            EXPECT_TRUE(sticks.handleKey(key, true));
+        }
+        Vec2 direction = sticks.getDirection(c.stick);
+        EXPECT_NEAR(direction.x, c.direction.x, 1e-5f) << keyCodeName(c.keys[0]);
+        EXPECT_NEAR(direction.y, c.direction.y, 1e-5f) << keyCodeName(c.keys[0]);
+        EXPECT_EQ(sticks.getDirection(1 - c.stick), (Vec2{})) << "the other stick stays";
+        for (KeyCode key : c.keys) {
+            sticks.handleKey(key, false);
+        }
+    }
+    EXPECT_FALSE(sticks.handleKey(KeyCode::Escape, true));
+    EXPECT_FALSE(sticks.handleKey(KeyCode::Q, true));
+}
+
+TEST_F(VirtualSticksTest, GamepadOutsideTheDeadZoneWinsOverKeys) {
+    sticks.handleKey(KeyCode::D, true);
+    sticks.setGamepadDirection(0, {0, 0.2f});
+    EXPECT_EQ(sticks.getDirection(0), (Vec2{1, 0})) << "inside the dead zone the keys steer";
+    sticks.setGamepadDirection(0, {0, 0.6f});
+    EXPECT_EQ(sticks.getDirection(0), (Vec2{0, 0.6f}));
+    sticks.setGamepadDirection(0, {3, 4});
+    EXPECT_NEAR(sticks.getDirection(0).x, 0.6f, 1e-5f) << "longer than 1 is shortened";
+    EXPECT_NEAR(sticks.getDirection(0).y, 0.8f, 1e-5f);
+}
+
+TEST_F(VirtualSticksTest, FingerTouchesDownOnTheCentreFollowsAndLiftsWhereItWas) {
+    sticks.setGamepadDirection(0, {0.1f, 0.1f});
+    sticks.update(touches);
+    EXPECT_TRUE(events.empty()) << "inside the dead zone no finger touches";
+
+    sticks.setGamepadDirection(0, {1, 0});
+    sticks.update(touches);
+    sticks.update(touches);
+    sticks.setGamepadDirection(0, {0, -0.5f});
+    sticks.update(touches);
+    sticks.setGamepadDirection(1, {-1, 0});
+    sticks.update(touches);
+    sticks.setGamepadDirection(0, {0, -0.1f});
+    sticks.setGamepadDirection(1, {});
+    sticks.update(touches);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"began 100 (200, 100)", "moved 100 (240, 100)", "moved 100 (200, 80)",
+                                        "began 101 (1000, 100)", "moved 101 (950, 100)",
+                                        "ended 100 (200, 80)", "ended 101 (950, 100)"}));
+}
+
+TEST_F(VirtualSticksTest, StickLeavingTheScreenLiftsItsFinger) {
+    sticks.setGamepadDirection(0, {0, 1});
+    sticks.update(touches);
+    leftPlace.reset();
+    sticks.update(touches);
+    sticks.update(touches);
+    EXPECT_EQ(events, (std::vector<std::string>{"began 100 (200, 100)", "moved 100 (200, 140)",
+                                                "ended 100 (200, 140)"}));
+    EXPECT_FALSE(touches.isDown(100));
+}
+
+TEST_F(VirtualSticksTest, UnknownSticksAreIgnored) {
+    sticks.setStick(2, [] { return StickPlace{}; });
+    sticks.setStick(-1, [] { return StickPlace{}; });
+    EXPECT_FALSE(sticks.hasStick(2));
+    EXPECT_TRUE(sticks.hasStick(0));
+    sticks.setGamepadDirection(5, {1, 0});
+    EXPECT_EQ(sticks.getDirection(5), (Vec2{}));
+}
+
+} // namespace
+} // namespace engine
