@@ -87,7 +87,7 @@ def bolt_svg(w=50, h=64):
     return str(svg)
 
 
-def bomb_svg(size=90, with_spark=True):
+def bomb_svg(size=90):
     svg = Svg(size, size)
     s = size / 90.0
     body = svg.shade("#3d3f55", light=0.5, dark=0.4)
@@ -97,9 +97,8 @@ def bomb_svg(size=90, with_spark=True):
     svg.add(rect(48 * s, 20 * s, 16 * s, 14 * s, 3 * s, style(svg.shade("#8c93a3"), width=3.5 * s) + ' transform="rotate(35 %s %s)"' % (f(56 * s), f(27 * s))))
     svg.add(circle(42 * s, 52 * s, 30 * s, style(body, width=4 * s)))
     svg.add(highlight(32 * s, 40 * s, 10 * s, 6 * s, 0.55))
-    if with_spark:
-        svg.add(polygon(star_points(79 * s, 10 * s, 10 * s, 4 * s, 6), 'fill="#ffd23f" stroke="#ff7a1f" stroke-width="%s"' % f(2 * s)))
-        svg.add(circle(79 * s, 10 * s, 3 * s, 'fill="#ffffff"'))
+    svg.add(polygon(star_points(79 * s, 10 * s, 10 * s, 4 * s, 6), 'fill="#ffd23f" stroke="#ff7a1f" stroke-width="%s"' % f(2 * s)))
+    svg.add(circle(79 * s, 10 * s, 3 * s, 'fill="#ffffff"'))
     return str(svg)
 
 
@@ -210,8 +209,6 @@ def bomb_button_svg(size=116):
     svg.add(circle(c + 2, c + 5, c - 5, 'fill="#000000" fill-opacity="0.3"'))
     svg.add(circle(c, c, c - 5, style(svg.shade("#ff9a2e", light=0.45, dark=0.35), width=4)))
     svg.add(circle(c, c, c - 13, 'fill="none" stroke="#ffffff" stroke-width="3" stroke-opacity="0.45"'))
-    inner = Svg(90, 90)
-    svg.defs.append("".join(inner.defs))
     bomb = bomb_svg(90)
     # embed the bomb picture scaled into the button
     body = bomb[bomb.index("</defs>") + 7 : bomb.rindex("</svg>")]
@@ -245,14 +242,6 @@ def bar_frame_svg(w, h):
     svg = Svg(w, h)
     svg.add(rect(2, 2, w - 4, h - 4, (h - 4) / 2, 'fill="#1f1830" fill-opacity="0.75" stroke="%s" stroke-width="3"' % OUTLINE))
     svg.add(rect(4, 4, w - 8, h - 8, (h - 8) / 2, 'fill="none" stroke="#ffffff" stroke-opacity="0.35" stroke-width="2"'))
-    return str(svg)
-
-
-def hud_panel_svg(w, h):
-    svg = Svg(w, h)
-    fill = svg.linear([(0, "#3b4664", 0.85), (1, "#232a40", 0.85)])
-    svg.add(rect(3, 3, w - 6, h - 6, 22, 'fill="%s" stroke="%s" stroke-width="4"' % (fill, OUTLINE)))
-    svg.add(rect(9, 8, w - 18, h * 0.3, 14, 'fill="#ffffff" fill-opacity="0.12"'))
     return str(svg)
 
 
@@ -324,7 +313,6 @@ def frames():
         "hud_mp_bar.png": (bar_svg(210, 20, "#8fe8ff", "#2f86de"), 210, 20),
         "hud_bar_frame.png": (bar_frame_svg(224, 32), 224, 32),
         "hud_exp_frame.png": (bar_frame_svg(254, 30), 254, 30),
-        "hud_panel.png": (hud_panel_svg(300, 70), 300, 70),
         "icon_heart.png": (heart_svg(), 64, 58),
         "icon_bolt.png": (bolt_svg(), 50, 64),
         "icon_bug.png": (icon_bug_svg(), 48, 48),

@@ -181,7 +181,7 @@ def help_page(images, page):
         body((200, 300), "Gをたおすと けいけんちがたまり\nレベルアップで ポイントがもらえる", 20)
         ranks = "gfedcbas"
         for k, letter in enumerate(ranks):
-            paste_center(canvas, scaled(images["status_%s.png" % letter], 0.72), 462 + k * 52, 180)
+            paste_center(canvas, scaled(images["status_%s.png" % letter], 0.92), 462 + k * 52, 180)
         body((644, 250), "ポイントをわりふると ランクがあがる!\nG からはじまって S がさいこう", 20)
         names = ["HP", "MP", "パワー", "スピード", "回復", "チャージ"]
         for k, name in enumerate(names):

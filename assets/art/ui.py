@@ -17,7 +17,7 @@ from zerbgen.svg import (
     text,
 )
 
-from .battle import LATIN, bomb_svg, caption, coin_svg, pill_button_svg
+from .battle import LATIN, caption, coin_svg, pill_button_svg
 
 JP = "IPAGothic"
 
@@ -208,8 +208,8 @@ def frames():
         "lv_bar_next.png": (fill_bar_svg(292, 18, "#fff27a", "#ff9a2e"), 292, 18),
         "logo_small.png": (logo_svg(300, 100, 84), 300, 100),
         "icon_coin_small.png": (coin_svg(44), 44, 44),
-        "icon_bomb_small.png": (bomb_svg(44, with_spark=False), 44, 44),
     }
+    # drawn on a 72 grid, delivered at 56: the level-up layer shows them at scale 1.0 and 1.1 in 62-point rows
     for letter in RANK_COLOURS:
-        jobs["status_%s.png" % letter] = (rank_svg(letter), 72, 72)
+        jobs["status_%s.png" % letter] = (rank_svg(letter), 56, 56)
     return jobs

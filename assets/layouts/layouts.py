@@ -143,7 +143,7 @@ def level_up():
     for i, name in enumerate(STATUS_NAMES):
         y = 636 - 62 * i
         c.append(text(name, 172, y, anchor=[0, 0.5], align="left"))
-        c.append(sprite("status_g.png", 330, y, tag=11 + i, scale=0.75, name="rank"))
+        c.append(sprite("status_g.png", 330, y, tag=11 + i, name="rank"))
         c.append(sprite("lv_bar_frame.png", 530, y))
         c.append(bar("lv_bar_pending.png", 530, y, tag=41 + i, percent=0, name="pending A"))
         c.append(bar("lv_bar_saved.png", 530, y, tag=17 + i, percent=0, name="saved"))
@@ -174,7 +174,7 @@ def home():
         x = 484 + 90 * (k % 3)
         y = 430 - 85 * (k // 3)
         c.append(text(caption, x, y + 37, scale=0.6))
-        c.append(sprite("status_g.png", x, y, tag=tag, scale=0.8, name="rank"))
+        c.append(sprite("status_g.png", x, y, tag=tag, name="rank"))
     c.append(button("btn_battle.png", 574, 262, tag=30, name="start"))
     c.append(text("バトルスタート!", 574, 266, scale=1.15))
     # coins, records and the menu buttons, right
