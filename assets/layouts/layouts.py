@@ -151,9 +151,9 @@ def level_up():
         c.append(text("0/4", 735, y, tag=23 + i, name="level"))
         c.append(button("btn_minus.png", 815, y, tag=29 + i, name="minus"))
         c.append(button("btn_plus.png", 885, y, tag=35 + i, name="plus"))
-    c.append(text("残り 0", 330, 262, tag=3, scale=1.1, name="remaining"))
-    c.append(button("btn_ok.png", 760, 262, tag=4, name="confirm"))
-    c.append(text("決定", 760, 266))
+    c.append(text("残り 0", 330, 258, tag=3, scale=1.1, name="remaining"))
+    c.append(button("btn_ok.png", 690, 258, tag=4, name="confirm"))
+    c.append(text("決定", 690, 262))
     return layout([COMMON], c)
 
 
@@ -166,7 +166,7 @@ def home():
     # ranking board, left
     c.append(sprite("panel_dark.png", 206, 470))
     c.append(text("ランキング", 206, 680, scale=1.0))
-    c.append(group(206, 445, [], tag=61, size=[380, 400], anchor=[0.5, 0.5], name="ranking frame"))
+    c.append(group(206, 460, [], tag=61, size=[380, 400], anchor=[0.5, 0.5], name="ranking frame"))
     # the robot and its ranks, centre
     c.append(sprite("logo_small.png", 574, 706, scale=0.5))
     c.append(sprite("robo_n_0001.png", 574, 572, tag=1, scale=1.05, name="robot"))
@@ -214,8 +214,8 @@ def shop():
 def shop_cell():
     c = [
         sprite("shop_cell_bg.png", 106, 106),
-        text("", 106, 180, tag=1, scale=0.72, name="title"),
-        text("", 106, 120, tag=2, scale=0.52, name="description"),
+        text("アイテム", 106, 180, tag=1, scale=0.72, name="title"),
+        text("せつめい", 106, 120, tag=2, scale=0.52, name="description"),
         sprite("icon_coin_small.png", 66, 72, scale=0.6),
         text("0", 84, 72, tag=3, anchor=[0, 0.5], align="left", scale=0.8, name="price"),
         button("btn_buy.png", 106, 32, tag=4, name="buy"),
@@ -237,7 +237,7 @@ def mission():
 def mission_cell():
     c = [
         sprite("row_mission.png", 400, 30),
-        text("", 30, 30, tag=2595, anchor=[0, 0.5], align="left", scale=0.85, name="title"),
+        text("ミッション", 30, 30, tag=2595, anchor=[0, 0.5], align="left", scale=0.85, name="title"),
         sprite("mark_clear.png", 590, 30, tag=3, name="cleared mark"),
         sprite("icon_coin_small.png", 668, 30, scale=0.6),
         text("0", 770, 30, tag=2, anchor=[1, 0.5], align="right", scale=0.85, name="award"),
