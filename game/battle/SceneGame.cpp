@@ -592,6 +592,30 @@ void SceneGame::tapNegativeButton(engine::Layer* layer) {
     }
 }
 
+void SceneGame::completePowerUp() {
+    NativeLauncher::hideBanner();
+    NativeLauncher::hideGameFeat();
+    engine::Director::instance().resume();
+
+    // The confirmed statuses take effect at once, with the shop's factors as at battle start.
+    float powerFactor = SaveKeys::limiterRelease1Bought.read() == 1 ? 1.5f : 1.0f;
+    float speedFactor = SaveKeys::limiterRelease2Bought.read() == 1 ? 1.5f : 1.0f;
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    auto maxHP = static_cast<float>(SaveKeys::hpValue.read());
+    data->setCharacterMaxHP(maxHP);
+    data->setCharacterHP(maxHP);
+    auto maxMP = static_cast<float>(SaveKeys::mpValue.read());
+    data->setCharacterMaxMP(maxMP);
+    data->setCharacterMP(maxMP);
+    data->setRecoveryMP(SaveKeys::recoverValue.read());
+    data->setCharacterMoveSpeed(speedFactor * SaveKeys::speedValue.read());
+    data->setRockChargeSecNeed(SaveKeys::chargeValue.read());
+    data->setRockHPBase(powerFactor * SaveKeys::powerValue.read());
+
+    reloadHpMp();
+    data->setGameState(1);
+}
+
 void SceneGame::onFinishHelp() {
     NativeLauncher::hideBanner();
     NativeLauncher::hideGameFeat();

@@ -26,7 +26,8 @@ protected:
         EngineTest::SetUp();
         engine::FileUtils::instance().setResourceRoot(ZERB_RESOURCE_ROOT);
         static std::atomic<int> counter{0};
-        storePath = "/tmp/zerb-battle-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".db";
+        storePath =
+            "/tmp/zerb-battle-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".db";
         std::remove(storePath.c_str());
         engine::KeyValueStore::instance().open(storePath);
         auto backend = std::make_unique<engine::RecordingAudioBackend>();

@@ -56,14 +56,18 @@ const StartCase START_CASES[] = {
     {"RapidFire5", saveInt(SaveKeys::rapidFireLevel, 5), with([](StartValues& v) { v.recast = 0.5f; })},
     {"RapidFireOutOfRange", saveInt(SaveKeys::rapidFireLevel, 7), {}},
     {"BombCapacity", saveInt(SaveKeys::bombCapacityLevel, 4), with([](StartValues& v) { v.bombs = 5; })},
-    {"ChargeUpgrade", saveInt(SaveKeys::chargeUpgradeLevel, 2), with([](StartValues& v) { v.maxCharge = 7; })},
-    {"HalfManaCost", saveInt(SaveKeys::halfManaCostBought, 1), with([](StartValues& v) { v.consumeMP = 0.1f; })},
+    {"ChargeUpgrade", saveInt(SaveKeys::chargeUpgradeLevel, 2),
+     with([](StartValues& v) { v.maxCharge = 7; })},
+    {"HalfManaCost", saveInt(SaveKeys::halfManaCostBought, 1),
+     with([](StartValues& v) { v.consumeMP = 0.1f; })},
     {"TwoWay", saveInt(SaveKeys::multiWayLevel, 1), with([](StartValues& v) { v.multiWay = 1; })},
     {"ThreeWay", saveInt(SaveKeys::multiWayLevel, 2), with([](StartValues& v) { v.multiWay = 2; })},
     {"MultiWayOutOfRange", saveInt(SaveKeys::multiWayLevel, 3), {}},
     {"Revival", saveInt(SaveKeys::revivalBought, 1), with([](StartValues& v) { v.revive = true; })},
-    {"LimiterRelease1", saveInt(SaveKeys::limiterRelease1Bought, 1), with([](StartValues& v) { v.rockBase = 1.5f; })},
-    {"LimiterRelease2", saveInt(SaveKeys::limiterRelease2Bought, 1), with([](StartValues& v) { v.speed = 5.25f; })},
+    {"LimiterRelease1", saveInt(SaveKeys::limiterRelease1Bought, 1),
+     with([](StartValues& v) { v.rockBase = 1.5f; })},
+    {"LimiterRelease2", saveInt(SaveKeys::limiterRelease2Bought, 1),
+     with([](StartValues& v) { v.speed = 5.25f; })},
     {"Statuses",
      [] {
          SaveKeys::hpValue.write(300);
@@ -84,7 +88,8 @@ const StartCase START_CASES[] = {
      })},
 };
 
-class SceneGameStartTest : public zerbtest::BattleTestFixture, public ::testing::WithParamInterface<StartCase> {};
+class SceneGameStartTest : public zerbtest::BattleTestFixture,
+                           public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(SceneGameStartTest, BattleStartsFromTheSavedUpgrades) {
     GetParam().save();
@@ -112,8 +117,8 @@ TEST_P(SceneGameStartTest, BattleStartsFromTheSavedUpgrades) {
     EXPECT_EQ(data->getRockMaxCharge(), expected.maxCharge);
     EXPECT_EQ(data->getMultiWayBullet(), expected.multiWay);
     EXPECT_EQ(data->getReviveFlug(), expected.revive);
-    for (int counter : {data->getCoinCount(), data->getKillCount(), data->getScoreCount(), data->getEnemyCount(),
-                        data->getComboCount(), data->getWaveClearCount()}) {
+    for (int counter : {data->getCoinCount(), data->getKillCount(), data->getScoreCount(),
+                        data->getEnemyCount(), data->getComboCount(), data->getWaveClearCount()}) {
         EXPECT_EQ(counter, 0);
     }
 }
