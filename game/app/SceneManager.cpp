@@ -4,12 +4,13 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/PlaceholderScene.h"
+#include "game/battle/SceneGame.h"
 
 void SceneManager::moveScene(int code) {
     engine::Scene* scene = nullptr;
     switch (code) {
     case BATTLE:
-        scene = PlaceholderScene::scene("battle");
+        scene = SceneGame::scene();
         break;
     case HOME:
         scene = PlaceholderScene::scene("home");
