@@ -13,7 +13,7 @@ GRASS = "#8fcf63"
 STONE = "#b7a792"
 
 # tile ids as the map uses them (first gid 1)
-GRASS_A, GRASS_B, GRASS_C, FLOWERS, PEBBLES, CLOVER = 1, 2, 3, 4, 5, 6
+GRASS_A, GRASS_B, GRASS_C, FLOWERS, PEBBLES, CLOVER, FLOWERS_2, PEBBLES_2 = 1, 2, 3, 4, 5, 6, 7, 8
 WALL_TOP, WALL_BOTTOM, WALL_LEFT, WALL_RIGHT = 9, 10, 11, 12
 CORNER_TL, CORNER_TR, CORNER_BL, CORNER_BR = 13, 14, 15, 16
 TILE_COUNT = 16
@@ -113,8 +113,10 @@ def tile_svg(index):
         _grass(svg, 5, "pebbles")
     elif index == CLOVER:
         _grass(svg, 6, "clover")
-    elif index in (7, 8):
-        _grass(svg, index)
+    elif index == FLOWERS_2:
+        _grass(svg, 17, "flowers")
+    elif index == PEBBLES_2:
+        _grass(svg, 18, "pebbles")
     elif index == WALL_TOP:
         _wall(svg, "top")
     elif index == WALL_BOTTOM:
@@ -159,13 +161,13 @@ def map_rows():
             else:
                 roll = rng.random()
                 if roll < 0.05:
-                    row.append(FLOWERS)
-                elif roll < 0.09:
-                    row.append(PEBBLES)
-                elif roll < 0.13:
+                    row.append(rng.choice((FLOWERS, FLOWERS_2)))
+                elif roll < 0.085:
+                    row.append(rng.choice((PEBBLES, PEBBLES_2)))
+                elif roll < 0.12:
                     row.append(CLOVER)
                 else:
-                    row.append(rng.choice((GRASS_A, GRASS_A, GRASS_B, GRASS_C, 7, 8)))
+                    row.append(rng.choice((GRASS_A, GRASS_A, GRASS_B, GRASS_C)))
         rows.append(row)
     return rows
 
