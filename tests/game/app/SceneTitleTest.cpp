@@ -1,0 +1,125 @@
+#include "game/app/SceneTitle.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/app/TitleTestFixture.h"
+#include "game/store/SaveKeys.h"
+
+#include <optional>
+
+namespace {
+
+class SceneTitleTest : public TitleTestFixture {
+protected:
+    SceneTitle* title() const {
+        engine::Scene* scene = engine::Director::instance().getRunningScene();
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<SceneTitle*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
+    }
+    /// The class of the running scene's first layer.
+    std::string runningLayerClass() const {
+        engine::Scene* scene = engine::Director::instance().getRunningScene();
+        return scene->getChildrenCount() == 0 ? "" : (*scene->getChildren().begin())->getClassName();
+    }
+};
+
+TEST_F(SceneTitleTest, ShowsTheTitlePictureInTheMiddle) {
+    launch();
+    ASSERT_NE(title(), nullptr);
+    engine::Sprite* picture = nullptr;
+    for (engine::Node* child : title()->getChildren()) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            sprite && sprite->getSpriteFrameName() == "top.png") {
+            picture = sprite;
+        }
+    }
+    ASSERT_NE(picture, nullptr) << "frame \"top.png\" of image/common-hd.plist";
+    EXPECT_EQ(picture->getPosition(), engine::Vec2(568, 426));
+    EXPECT_EQ(audio->callsOf(engine::AudioCall::Operation::PreloadEffect).size(), 1u);
+}
+
+TEST_F(SceneTitleTest, RegistrationIsRequestedWhenNoUsableUserIdIsStored) {
+    struct Case {
+        std::optional<std::string> storedId;
+        bool requested;
+    };
+    const Case cases[] = {
+        {std::nullopt, true},           {"0", true},  {"", true},     {"abc", true},
+        {"99999999999999999999", true}, {"-0", true}, {"123", false}, {"42abc", false},
+    };
+    for (const Case& c : cases) {
+        host.calls.clear();
+        engine::KeyValueStore::instance().removeKey(SaveKeys::userId.key);
+        if (c.storedId) {
+            SaveKeys::userId.write(*c.storedId);
+        }
+        SceneTitle::initData();
+        EXPECT_EQ(host.count("registration"), c.requested ? 1u : 0u)
+            << (c.storedId ? *c.storedId : "(absent)");
+    }
+}
+
+TEST_F(SceneTitleTest, AFreshInstallAsksForRegistrationOnceAtStart) {
+    launch();
+    EXPECT_EQ(host.count("registration"), 1u);
+}
+
+TEST_F(SceneTitleTest, TheBannerComesAfterAboutEightTenthsOfASecond) {
+    launch();
+    runner.step(40);
+    EXPECT_EQ(host.count("showAdView"), 0u);
+    runner.step(20);
+    EXPECT_EQ(host.count("showAdView"), 1u);
+}
+
+TEST_F(SceneTitleTest, ATouchLeadsIntoABattleOrHomeByTheHelpFlag) {
+    struct Case {
+        int helpFinished;
+        std::string layerClass;
+    };
+    // The home screen is still a placeholder.
+    const Case cases[] = {{0, "SceneGame"}, {1, "PlaceholderScene"}, {5, "PlaceholderScene"}};
+    for (const Case& c : cases) {
+        engine::Director::instance().reset();
+        SaveKeys::helpFinished.write(c.helpFinished);
+        engine::Director::instance().runWithScene(SceneTitle::scene());
+        tap();
+        EXPECT_TRUE(engine::Director::instance().isInTransition());
+        runner.step(70);
+        EXPECT_EQ(runningLayerClass(), c.layerClass) << "help flag " << c.helpFinished;
+    }
+}
+
+TEST_F(SceneTitleTest, TwoQuickTouchesStartOneTransition) {
+    launch();
+    tap({100, 100}, 0);
+    ASSERT_FALSE(title()->isAcceptingTouches());
+    // Even if touches reached the title during the fade, it would decline them.
+    engine::Director::instance().getEventDispatcher().setEnabled(true);
+    tap({200, 200}, 1);
+    EXPECT_EQ(startSounds(), 1u);
+    runner.step(70);
+    EXPECT_EQ(runningLayerClass(), "SceneGame");
+    EXPECT_FALSE(engine::Director::instance().isInTransition());
+}
+
+TEST_F(SceneTitleTest, AnyReleasedKeyAsksToQuit) {
+    launch();
+    const engine::KeyCode keys[] = {engine::KeyCode::Escape, engine::KeyCode::Back, engine::KeyCode::Space,
+                                    engine::KeyCode::Enter,  engine::KeyCode::Q,    engine::KeyCode::Num1};
+    for (engine::KeyCode key : keys) {
+        host.calls.clear();
+        runner.key(key, true);
+        EXPECT_EQ(host.count("showFinish"), 0u) << engine::keyCodeName(key) << " pressed";
+        runner.key(key, false);
+        EXPECT_EQ(host.count("showFinish"), 1u) << engine::keyCodeName(key) << " released";
+    }
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "host/desktop/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    std::optional<CommandLine> options = CommandLine::parse({"--headless",   "--frames", "120",
+                                                             "--data-dir",   "/tmp/d",   "--seed",
+                                                             "42",           "--input",  "in.jsonl",
+                                                             "--screenshot", "10:a.png", "--screenshot",
+                                                             "60:b.png",     "--dump",   "out.json",
+                                                             "--name",       "名前",     "--resources",
+                                                             "/res",         "--server", "http://127.0.0.1:9",
+                                                             "--software"},
+                                                            error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 120);
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_EQ(options->inputFile, "in.jsonl");
+    EXPECT_EQ(options->screenshots, (std::vector<CommandLine::Screenshot>{{10, "a.png"}, {60, "b.png"}}));
+    EXPECT_EQ(options->dumpFile, "out.json");
+    EXPECT_EQ(options->name, "名前");
+    EXPECT_EQ(options->resources, "/res");
+    EXPECT_EQ(options->server, "http://127.0.0.1:9");
+    EXPECT_TRUE(options->software);
+    EXPECT_FALSE(options->help);
+}
+
+TEST(CommandLine, NoOptionsMeansAWindow) {
+    std::string error;
+    std::optional<CommandLine> options = CommandLine::parse({}, error);
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->headless);
+    EXPECT_FALSE(options->seed);
+}
+
+TEST(CommandLine, MistakesAreRefusedWithAReason) {
+    const std::vector<std::string> mistakes[] = {
+        {"--frames"},           {"--frames", "ten"},
+        {"--frames", "-1"},     {"--seed", "4294967296"},
+        {"--screenshot", "10"}, {"--screenshot", "x:y"},
+        {"--screenshot", "5:"}, {"--bogus"},
+        {"--headless"},         {"--name"},
+    };
+    for (const std::vector<std::string>& arguments : mistakes) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(arguments, error)) << arguments[0];
+        EXPECT_FALSE(error.empty()) << arguments[0];
+    }
+}
+
+TEST(CommandLine, HelpIsAccepted) {
+    std::string error;
+    std::optional<CommandLine> options = CommandLine::parse({"--help"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->help);
+    EXPECT_NE(CommandLine::usage().find("--headless"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "host/desktop/GameSession.h"
+
+#include "engine/data/Json.h"
+#include "engine/platform/FileUtils.h"
+#include "game/store/FreshSaveState.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/NotificationStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+/// The first node of `tree` (depth first) whose class is `className`, or nullptr.
+const engine::Json* findNode(const engine::Json& tree, const std::string& className) {
+    if (!tree.is_object()) {
+        return nullptr;
+    }
+    if (tree.value("class", "") == className) {
+        return &tree;
+    }
+    if (auto children = tree.find("children"); children != tree.end()) {
+        for (const engine::Json& child : *children) {
+            if (const engine::Json* found = findNode(child, className)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST(GameSession, AHeadlessRunPlaysItsInputAndDumpsItsState) {
+    FreshSaveState folder;
+    std::string dir = folder.getFolder();
+    std::ofstream(dir + "/input.jsonl") << "{\"frame\":30,\"touch\":\"began\",\"id\":0,\"x\":568,\"y\":426}\n"
+                                           "{\"frame\":32,\"touch\":\"ended\",\"id\":0,\"x\":568,\"y\":426}\n"
+                                           "this line is skipped\n"
+                                           "{\"frame\":100,\"app\":\"background\"}\n"
+                                           "{\"frame\":105,\"app\":\"foreground\"}\n";
+    CommandLine options;
+    options.headless = true;
+    options.frames = 120;
+    options.dataDir = dir + "/data";
+    options.inputFile = dir + "/input.jsonl";
+    options.dumpFile = dir + "/dump.json";
+    options.screenshots = {{10, dir + "/title.png"}};
+    options.name = "tester";
+    options.seed = 7;
+    options.resources = ZERB_RESOURCE_ROOT;
+    options.server = "http://127.0.0.1:1";
+    EXPECT_EQ(GameSession(options).run(), 0);
+
+    std::ifstream dumpFile(options.dumpFile);
+    std::stringstream text;
+    text << dumpFile.rdbuf();
+    std::optional<engine::Json> dump = engine::parseJson(text.str(), "dump");
+    ASSERT_TRUE(dump && dump->is_object()) << text.str();
+    // The five frames in the background do not run.
+    EXPECT_EQ((*dump)["frame"], 115);
+    EXPECT_EQ((*dump)["saved"].size(), 46u);
+    EXPECT_EQ((*dump)["saved"]["userId"], "0");
+    EXPECT_NE(findNode((*dump)["scene"], "SceneGame"), nullptr)
+        << "the touch at frame 30 led into the battle";
+    EXPECT_TRUE((*dump)["battle"].is_object()) << "the battle describes its state";
+
+    EXPECT_TRUE(std::filesystem::exists(options.dataDir + "/save.db"));
+    EXPECT_GT(std::filesystem::file_size(dir + "/title.png"), 0u);
+    NotificationStore notifications(options.dataDir + "/" + DesktopHost::NOTIFICATION_FILE);
+    EXPECT_EQ(notifications.getPending().size(), 2u);
+
+    // The session opened the store in its data folder; give the test's own back.
+    engine::FileUtils::instance().setWritablePath("");
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "host/desktop/InputScript.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InputScript, ReadsTouchesKeysAndAppChangesAndSkipsBadLines) {
+    InputScript script = InputScript::parse(R"({"frame":90,"key":"released","name":"Escape"}
+{"frame":30,"touch":"began","id":0,"x":568,"y":426}
+
+not json
+{"frame":31,"touch":"wiggle","x":1,"y":2}
+{"frame":32,"key":"released","name":"NoSuchKey"}
+{"touch":"ended","x":1,"y":2}
+{"frame":40,"touch":"ended","id":0,"x":570.5,"y":420}
+{"frame":120,"app":"background"}
+{"frame":121,"app":"sideways"}
+)",
+                                            "test script");
+    const std::vector<ScriptedInput>& inputs = script.getInputs();
+    ASSERT_EQ(inputs.size(), 4u);
+    EXPECT_EQ(inputs[0].frame, 30u);
+    EXPECT_EQ(inputs[0].kind, ScriptedInput::Kind::Touch);
+    EXPECT_EQ(inputs[0].phase, engine::TouchPhase::Began);
+    EXPECT_EQ(inputs[0].point, engine::Vec2(568, 426));
+    EXPECT_EQ(inputs[1].frame, 40u);
+    EXPECT_EQ(inputs[1].phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(inputs[1].point, engine::Vec2(570.5f, 420));
+    EXPECT_EQ(inputs[2].kind, ScriptedInput::Kind::Key);
+    EXPECT_EQ(inputs[2].key, engine::KeyCode::Escape);
+    EXPECT_FALSE(inputs[2].pressed);
+    EXPECT_EQ(inputs[3].kind, ScriptedInput::Kind::Background);
+}
+
+TEST(InputScript, DeliversEachInputWhenItsFrameComes) {
+    engine::HeadlessRunner runner;
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    std::vector<int> touchedAt;
+    uint64_t frame = 0;
+    engine::TouchOneByOneListener* listener = engine::TouchOneByOneListener::create();
+    listener->onTouchBegan = [&](engine::Touch*) {
+        touchedAt.push_back(static_cast<int>(frame));
+        return true;
+    };
+    engine::Director::instance().getEventDispatcher().addListener(
+        listener, engine::Director::instance().getRunningScene());
+    InputScript script = InputScript::parse("{\"frame\":3,\"touch\":\"began\",\"id\":0,\"x\":10,\"y\":10}\n"
+                                            "{\"frame\":3,\"touch\":\"ended\",\"id\":0,\"x\":10,\"y\":10}\n"
+                                            "{\"frame\":5,\"touch\":\"began\",\"id\":1,\"x\":10,\"y\":10}\n",
+                                            "test script");
+    for (frame = 0; frame < 8; ++frame) {
+        script.deliverDue(frame, runner);
+        runner.step(1);
+    }
+    EXPECT_EQ(touchedAt, (std::vector<int>{3, 5}));
+}
+
+} // namespace
