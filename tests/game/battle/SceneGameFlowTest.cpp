@@ -3,6 +3,7 @@
 #include "BattleTestFixture.h"
 #include "engine/label/Label.h"
 #include "engine/ui/Button.h"
+#include "game/app/DebugDump.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameControllerSprite.h"
 #include "game/screens/PopUpLayer.h"
@@ -233,11 +234,21 @@ TEST_F(SceneGameFlowTest, SticksReportOnlyWhileTheBattleRunsOrLevelsUp) {
     EXPECT_EQ(data->getLastTapped(), 2);
 }
 
-TEST_F(SceneGameFlowTest, DestroyingTheBattleDeletesItsState) {
+TEST_F(SceneGameFlowTest, DebugDumpShowsTheBattleStateWhileTheBattleLives) {
     startBattle();
     DataManagerGame::sharedDataManager()->setScoreCount(1234);
+    engine::Json state = DebugDump::battleState();
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state.size(), 39u);
+    EXPECT_EQ(state["ScoreCount"], 1234);
+    EXPECT_EQ(state["GameState"], 1);
+    EXPECT_EQ(state["CharacterMaxHP"], 50.0);
+    EXPECT_TRUE(state["WaveVec"].is_array());
+
     game->removeFromParent();
     step();
+    EXPECT_TRUE(DebugDump::battleState().is_null());
+    // The next battle state is a fresh one.
     EXPECT_EQ(DataManagerGame::sharedDataManager()->getScoreCount(), 0);
 }
 
