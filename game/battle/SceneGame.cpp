@@ -236,6 +236,8 @@ SceneGame::~SceneGame() {
         DebugDump::setBattleStateWriter({});
         dumpingScene = nullptr;
     }
+    // The arena's nodes go first, while the battle state they may still read exists.
+    removeAllChildren();
     DataManagerGame::deleteInstance();
 }
 
