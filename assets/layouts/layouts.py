@@ -36,8 +36,13 @@ def sprite(frame, x, y, tag=None, scale=None, name=None, **keys):
     return _node("sprite", tag, x, y, {"frame": frame}, None, name, scale=scale, **keys)
 
 
+def pressed_name(frame):
+    """Every layout button has a darker picture for while it is held down."""
+    return frame[: -len(".png")] + "_on.png"
+
+
 def button(frame, x, y, tag=None, name=None, **keys):
-    return _node("button", tag, x, y, {"normal": frame}, None, name, **keys)
+    return _node("button", tag, x, y, {"normal": frame, "pressed": pressed_name(frame)}, None, name, **keys)
 
 
 def text(content, x, y, font=UI, tag=None, scale=None, align="center", anchor=None, name=None, **keys):
@@ -272,6 +277,21 @@ LAYOUTS = {
 
 def all_layouts():
     return {rel: build() for rel, build in LAYOUTS.items()}
+
+
+def button_frames(documents):
+    """Normal pictures of every layout button."""
+    found = set()
+
+    def walk(node):
+        if node.get("type") == "button":
+            found.add(node["normal"])
+        for child in node.get("children", []):
+            walk(child)
+
+    for doc in documents.values():
+        walk(doc["root"])
+    return found
 
 
 def texts_by_font(documents):

@@ -2,9 +2,10 @@
 
 import os
 
-from PIL import Image
+from PIL import Image, ImageEnhance
 
 from assets.art import arena, battle, bugs, robot, rock, screens, ui
+from assets.layouts.layouts import all_layouts, button_frames, pressed_name
 
 from .common import out_path, rasterize_all, save_png, write_plist, write_text
 from .pack import pack_sheet
@@ -23,6 +24,22 @@ def render_all():
 
 def _sheet_frames(images, names):
     return {name: images[name] for name in names}
+
+
+def _with_pressed(images, names):
+    """names plus the held-down picture of each layout button among them (darker, nudged down 3 px)."""
+    buttons = button_frames(all_layouts())
+    out = list(names)
+    for name in names:
+        if name in buttons:
+            normal = images[name]
+            dark = ImageEnhance.Brightness(normal.convert("RGB")).enhance(0.8).convert("RGBA")
+            dark.putalpha(normal.getchannel("A"))
+            pressed = Image.new("RGBA", normal.size)
+            pressed.paste(dark.crop((0, 0, normal.size[0], normal.size[1] - 3)), (0, 3))
+            images[pressed_name(name)] = pressed
+            out.append(pressed_name(name))
+    return out
 
 
 def build(log):
@@ -44,6 +61,7 @@ def build(log):
         "image/common-hd.plist": common_names,
     }
     for plist, names in sheets.items():
+        names = _with_pressed(images, names)
         w, h = pack_sheet(plist, _sheet_frames(images, names))
         log("%s: %d frames on %dx%d" % (plist, len(names), w, h))
     build_arena(log)
