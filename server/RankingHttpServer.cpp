@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -48,8 +50,11 @@ std::string exactPattern(std::string_view path) {
 }
 
 /// What a client sent, made safe for a log line: printable ASCII stays, every other byte shows as
-/// %XX, and the text is cut to a bounded length.
+/// %XX, the text is cut to a bounded length, and an empty text shows as "-".
 std::string loggable(std::string_view text) {
+    if (text.empty()) {
+        return "-";
+    }
     std::string safe;
     for (const char c : text.substr(0, kLoggedTextMaxLength)) {
         const auto byte = static_cast<unsigned char>(c);
@@ -103,6 +108,14 @@ RankingHttpServer::RankingHttpServer(RankingService& service, RequestLog& log, c
     const std::size_t threads = settings.threads;
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     m_server->set_tcp_nodelay(true);
+    // httplib's default also sets SO_REUSEPORT, which would let a second server start on a port
+    // that is in use and quietly take half of its connections. SO_REUSEADDR alone still allows a
+    // restart while old connections linger in TIME_WAIT.
+    m_server->set_socket_options([this](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        m_listeningSocket = socket;
+    });
     m_server->set_keep_alive_max_count(settings.keepAliveMaxRequests);
     m_server->set_keep_alive_timeout(settings.keepAliveTimeout.count());
     m_server->set_read_timeout(settings.readTimeout.count(), 0);
@@ -187,6 +200,13 @@ int RankingHttpServer::bind(const std::string& host, int port) {
         port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) {
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    }
+    // The library listens with a backlog of 5, fixed when it was compiled: a burst of more new
+    // connections than that overflows the queue, and each dropped one waits a second for its SYN
+    // to be sent again. Listening again on the bound socket only enlarges the queue.
+    if (m_listeningSocket >= 0 && listen(m_listeningSocket, SOMAXCONN) != 0) {
+        throw std::runtime_error("cannot enlarge the connection queue on " + host + ":" +
+                                 std::to_string(port));
     }
     return bound;
 }

@@ -43,6 +43,8 @@ private:
     RankingService& m_service;
     RequestLog& m_log;
     std::unique_ptr<httplib::Server> m_server;
+    /// The socket the library listens on, learnt while it creates it.
+    int m_listeningSocket = -1;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_runStarted{false};
     std::atomic<bool> m_runFinished{false};

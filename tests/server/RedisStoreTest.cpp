@@ -1,0 +1,104 @@
+#include "server/RedisRankingStore.h"
+#include "server/support/RedisProcess.h"
+#include "server/support/ServerHarness.h"
+
+#include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
+
+using namespace zerbtest;
+
+namespace {
+
+class RedisStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<std::filesystem::path> executable = RedisProcess::findExecutable();
+        if (!executable) {
+            GTEST_SKIP()
+                << "redis-server is not installed (looked in /usr/bin and PATH); the Redis store is not "
+                   "tested. Install the redis-server package to run these cases.";
+        }
+        // A server of its own: these tests stop it.
+        m_redis = std::make_unique<RedisProcess>(*executable);
+    }
+
+    std::unique_ptr<RedisProcess> m_redis;
+};
+
+} // namespace
+
+TEST_F(RedisStoreTest, AnUnreachableRedisFailsAtStartWithAStoreError) {
+    ranking::RedisSettings settings = m_redis->settings("x:");
+    m_redis->stop();
+    EXPECT_THROW(ranking::RedisRankingStore store(settings), ranking::StoreError);
+}
+
+TEST_F(RedisStoreTest, WhileRedisIsDownRequestsGet503AndAfterARestartTheyWorkAgain) {
+    ranking::RedisRankingStore store(m_redis->settings("outage:"));
+    ServerHarness server(store);
+    // Several idle connections in the pool, all of which the restart will break.
+    {
+        std::vector<std::unique_ptr<httplib::Client>> clients;
+        for (int i = 0; i < 4; ++i) {
+            clients.push_back(server.newClient());
+        }
+        std::vector<std::thread> threads;
+        for (auto& client : clients) {
+            threads.emplace_back([&client] {
+                client->Post(ServerHarness::kRanking, "uid=0", "application/x-www-form-urlencoded");
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    const std::string id = server.registerPlayer("Ann");
+
+    m_redis->stop();
+    for (const char* path :
+         {ServerHarness::kRegistration, ServerHarness::kRanking, ServerHarness::kCheckReward}) {
+        const Reply reply =
+            server.post(path, std::string(path) == ServerHarness::kRegistration ? "name=x" : "uid=" + id);
+        EXPECT_EQ(reply.status, 503) << path;
+        EXPECT_TRUE(reply.body.starts_with("error: ")) << reply.body;
+    }
+    EXPECT_EQ(server.post(ServerHarness::kSendScore, "userid=" + id + "&high=5").status, 503);
+
+    // Redis comes back empty (it keeps nothing on disk in this test); every stale connection is
+    // replaced without the game seeing an error.
+    m_redis->start();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(server.registerPlayer("Bob" + std::to_string(i)).empty());
+    }
+    EXPECT_EQ(store.statistics().players, 6);
+}
+
+TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayout) {
+    ranking::RedisRankingStore store(m_redis->settings("layout:"));
+    ASSERT_TRUE(store.addPlayer("42", "Ann"));
+    ASSERT_FALSE(store.addPlayer("42", "Impostor"));
+    ASSERT_TRUE(store.submitScore("42", 700));
+    ASSERT_TRUE(store.grantReward("42", 3));
+
+    ranking::RedisConnection redis(m_redis->settings(""));
+    const auto text = [&](std::vector<std::string_view> command) {
+        const ranking::RedisReply reply = redis.command(command);
+        return std::string(reply->str, reply->len);
+    };
+    EXPECT_EQ(text({"HGET", "layout:player:42", "name"}), "Ann");
+    EXPECT_EQ(text({"GET", "layout:players"}), "1");
+    EXPECT_EQ(text({"ZSCORE", "layout:ranking", "42"}), "700");
+    EXPECT_EQ(text({"LINDEX", "layout:rewards:42", "0"}), "3");
+}
+
+TEST_F(RedisStoreTest, ValuesNeverTurnIntoCommandsOrOtherKeys) {
+    ranking::RedisRankingStore store(m_redis->settings("inject:"));
+    const std::string hostile = "x\r\n*1\r\n$8\r\nFLUSHALL\r\n' .. redis.call('FLUSHALL') .. '";
+    ASSERT_TRUE(store.addPlayer("7", hostile));
+    ASSERT_TRUE(store.submitScore("7", 1));
+    ASSERT_FALSE(store.submitScore("7 inject:player:7", 5));
+    const std::vector<ranking::ScoreEntry> top = store.topScores(10);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, hostile);
+    EXPECT_EQ(store.statistics().players, 1);
+}

@@ -1,0 +1,69 @@
+#include "server/SqliteConnection.h"
+#include "server/SqliteRankingStore.h"
+#include "server/SqliteStatement.h"
+#include "server/support/StoreTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace zerbtest;
+
+namespace {
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_folder = makeTemporaryFolder(); }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string path() const { return (m_folder / "ranking.db").string(); }
+
+    std::filesystem::path m_folder;
+};
+
+} // namespace
+
+TEST_F(SqliteStoreTest, UsesAWriteAheadLogAndRecordsItsSchemaVersion) {
+    ranking::SqliteRankingStore store(path());
+    ranking::SqliteConnection inspector(path(), 1000);
+    ranking::SqliteStatement journal(inspector, "PRAGMA journal_mode");
+    ASSERT_TRUE(journal.step());
+    EXPECT_EQ(journal.columnText(0), "wal");
+    ranking::SqliteStatement version(inspector, "PRAGMA user_version");
+    ASSERT_TRUE(version.step());
+    EXPECT_EQ(version.columnInteger(0), 1);
+}
+
+TEST_F(SqliteStoreTest, RefusesADatabaseOfANewerServer) {
+    {
+        ranking::SqliteConnection connection(path(), 1000);
+        connection.execute("PRAGMA user_version = 2");
+    }
+    EXPECT_THROW(ranking::SqliteRankingStore store(path()), ranking::StoreError);
+}
+
+TEST_F(SqliteStoreTest, RefusesAFileThatIsNotADatabase) {
+    std::ofstream(path()) << "this is not a database, but an operator's notes that must survive";
+    EXPECT_THROW(ranking::SqliteRankingStore store(path()), ranking::StoreError);
+    std::ifstream kept(path());
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "this is not a database, but an operator's notes that must survive");
+}
+
+TEST_F(SqliteStoreTest, RefusesAFolderItCannotWriteIn) {
+    EXPECT_THROW(ranking::SqliteRankingStore store((m_folder / "missing" / "ranking.db").string()),
+                 ranking::StoreError);
+}
+
+TEST_F(SqliteStoreTest, ValuesAreStoredAsTheyCameWithoutChangingTheStatements) {
+    ranking::SqliteRankingStore store(path());
+    const std::string hostile = "Robert'); DROP TABLE players;--";
+    ASSERT_TRUE(store.addPlayer("1", hostile));
+    ASSERT_TRUE(store.submitScore("1", 5));
+    ASSERT_FALSE(store.submitScore("1' OR '1'='1", 9));
+    const std::vector<ranking::ScoreEntry> top = store.topScores(5);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, hostile);
+    EXPECT_EQ(top[0].score, 5);
+}
