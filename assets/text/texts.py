@@ -61,6 +61,11 @@ UI_TEXTS = [
     # header
     "×%d",
     "Score x%.1f",
+    # shown through the system font or by the phone today; kept here so a bitmap label could show them too
+    "あなた",
+    "名無しさん",
+    "Gが...Gがッ！！！",
+    "Gが増加しています！そろそろ駆除しませんか？",
 ]
 
 # texts of the display font "image/dayend.fnt"
