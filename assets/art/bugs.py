@@ -10,6 +10,7 @@ import math
 from zerbgen.svg import OUTLINE, Svg, circle, ellipse, f, group
 
 SIZE = 110
+SQUASH = 1.22  # how much wider a squashed bug lies
 C = SIZE / 2.0
 BODY_W = 3.6  # outline width of the body parts
 
@@ -27,11 +28,12 @@ def _local_light(theta):
 
 
 def _body_parts(squash=1.0):
-    """(abdomen, thorax, head) as SVG shape snippets without attributes, in local coordinates."""
+    """(abdomen, thorax, head) as shapes in local coordinates; squash > 1 flattens the bug (shorter, wider)."""
+    long_scale, wide_scale = 1.0 / (squash ** 0.5), squash
     return [
-        ("ellipse", (-10, 0, 31 * squash, 23 * (2 - squash))),
-        ("ellipse", (14, 0, 13 * squash, 19 * (2 - squash))),
-        ("circle", (29 * squash, 0, 11)),
+        ("ellipse", (-10 * long_scale, 0, 31 * long_scale, 23 * wide_scale)),
+        ("ellipse", (14 * long_scale, 0, 13 * long_scale, 19 * wide_scale)),
+        ("circle", (29 * long_scale, 0, 11 * (1 + (squash - 1) * 0.5))),
     ]
 
 
@@ -98,7 +100,7 @@ def outline_svg(direction, frame, dead=False):
     svg = Svg(SIZE, SIZE)
     theta = _heading(direction)
     lx, ly = _local_light(theta)
-    squash = 1.12 if dead else 1.0
+    squash = SQUASH if dead else 1.0
     # neutral shading in the bug's space, lit from the screen's top-left
     gid = svg.uid("s")
     svg.defs.append(
@@ -128,7 +130,7 @@ def outline_svg(direction, frame, dead=False):
     parts.append('<path d="M18 -14 Q10 0 18 14" fill="none" stroke="%s" stroke-width="2.2" stroke-opacity="0.8"/>' % OUTLINE)
     for kind, args in _body_parts(squash):
         parts.append(_shape(kind, args, outline_attrs))
-    parts += _eyes(dead, 33.0 * squash)
+    parts += _eyes(dead, 33.0 / squash ** 0.5)
     if dead:
         parts.append('<path d="M-22 -8 l6 5 l-4 6 M-4 10 l5 -4 l3 6" fill="none" stroke="%s" stroke-width="2.4" stroke-linecap="round"/>' % OUTLINE)
     svg.add(group(parts, transform="translate(%s %s) rotate(%s)" % (f(C), f(C), f(-theta))))
@@ -138,12 +140,14 @@ def outline_svg(direction, frame, dead=False):
 def overlay_svg(direction, frame, dead=False):
     svg = Svg(SIZE, SIZE)
     theta = _heading(direction)
-    squash = 1.12 if dead else 1.0
+    squash = SQUASH if dead else 1.0
     body = "#f4f4f4"
     parts = []
     if dead:
         # a flat splat under the squashed body, tinted with the same kind colour
-        parts.append(ellipse(-6, 0, 44, 34, 'fill="#dcdcdc" fill-opacity="0.65"'))
+        parts.append(ellipse(-6, 0, 44, 36, 'fill="#dcdcdc" fill-opacity="0.6"'))
+        for x, y, r in ((-46, 20, 6), (30, -30, 5), (-30, -38, 4.5), (38, 26, 4), (-52, -8, 3.5)):
+            parts.append(circle(x, y, r, 'fill="#dcdcdc" fill-opacity="0.8"'))
     for kind, args in _body_parts(squash):
         parts.append(_shape(kind, args, 'fill="%s" stroke="%s" stroke-width="%s"' % (body, body, f(BODY_W * 0.5))))
     svg.add(group(parts, transform="translate(%s %s) rotate(%s)" % (f(C), f(C), f(-theta))))
