@@ -55,3 +55,13 @@ TEST_F(ConnectionTest, BindingATakenPortThrows) {
     ranking::RankingHttpServer second(service, log, {});
     EXPECT_THROW(second.bind("127.0.0.1", port), std::runtime_error);
 }
+
+TEST_F(ConnectionTest, TheBodyIsReadWhateverContentTypeItIsLabelledWith) {
+    ServerHarness server(*m_store);
+    for (const char* contentType : {"", "application/x-www-form-urlencoded",
+                                    "application/x-www-form-urlencoded; charset=UTF-8", "text/plain"}) {
+        const Reply reply = server.send("POST", ServerHarness::kRegistration, "name=Ann", contentType);
+        EXPECT_EQ(reply.status, 200) << "Content-Type \"" << contentType << "\": " << reply.body;
+    }
+    EXPECT_EQ(m_store->statistics().players, 4);
+}

@@ -73,14 +73,18 @@ TEST_F(RedisStoreTest, WhileRedisIsDownRequestsGet503AndAfterARestartTheyWorkAga
     EXPECT_EQ(store.statistics().players, 6);
 }
 
-TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayout) {
-    ranking::RedisRankingStore store(m_redis->settings("layout:"));
+TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayoutInTheChosenDatabase) {
+    ranking::RedisSettings settings = m_redis->settings("layout:");
+    settings.database = 2;
+    ranking::RedisRankingStore store(settings);
     ASSERT_TRUE(store.addPlayer("42", "Ann"));
     ASSERT_FALSE(store.addPlayer("42", "Impostor"));
     ASSERT_TRUE(store.submitScore("42", 700));
     ASSERT_TRUE(store.grantReward("42", 3));
 
-    ranking::RedisConnection redis(m_redis->settings(""));
+    ranking::RedisSettings checking = m_redis->settings("");
+    checking.database = 2;
+    ranking::RedisConnection redis(checking);
     const auto text = [&](std::vector<std::string_view> command) {
         const ranking::RedisReply reply = redis.command(command);
         return std::string(reply->str, reply->len);
@@ -89,6 +93,21 @@ TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayout) {
     EXPECT_EQ(text({"GET", "layout:players"}), "1");
     EXPECT_EQ(text({"ZSCORE", "layout:ranking", "42"}), "700");
     EXPECT_EQ(text({"LINDEX", "layout:rewards:42", "0"}), "3");
+
+    ranking::RedisConnection databaseZero(m_redis->settings(""));
+    EXPECT_EQ(databaseZero.command({"DBSIZE"})->integer, 0);
+}
+
+TEST_F(RedisStoreTest, LogsInWithThePasswordItIsGiven) {
+    const std::optional<std::filesystem::path> executable = RedisProcess::findExecutable();
+    RedisProcess guarded(*executable, {"--requirepass", "test-only-password"});
+    ranking::RedisSettings settings = guarded.settings("auth:");
+    EXPECT_THROW(ranking::RedisRankingStore store(settings), ranking::StoreError);
+    settings.password = "wrong";
+    EXPECT_THROW(ranking::RedisRankingStore store(settings), ranking::StoreError);
+    settings.password = "test-only-password";
+    ranking::RedisRankingStore store(settings);
+    EXPECT_TRUE(store.addPlayer("1", "Ann"));
 }
 
 TEST_F(RedisStoreTest, ValuesNeverTurnIntoCommandsOrOtherKeys) {

@@ -25,11 +25,11 @@ protected:
 
 TEST_F(SqliteStoreTest, UsesAWriteAheadLogAndRecordsItsSchemaVersion) {
     ranking::SqliteRankingStore store(path());
-    ranking::SqliteConnection inspector(path(), 1000);
-    ranking::SqliteStatement journal(inspector, "PRAGMA journal_mode");
+    ranking::SqliteConnection reader(path(), 1000);
+    ranking::SqliteStatement journal(reader, "PRAGMA journal_mode");
     ASSERT_TRUE(journal.step());
     EXPECT_EQ(journal.columnText(0), "wal");
-    ranking::SqliteStatement version(inspector, "PRAGMA user_version");
+    ranking::SqliteStatement version(reader, "PRAGMA user_version");
     ASSERT_TRUE(version.step());
     EXPECT_EQ(version.columnInteger(0), 1);
 }

@@ -53,7 +53,8 @@ RedisProcess* RedisProcess::shared() {
     return process.get();
 }
 
-RedisProcess::RedisProcess(const std::filesystem::path& executable) : m_executable(executable) {
+RedisProcess::RedisProcess(const std::filesystem::path& executable, std::vector<std::string> extraArguments)
+    : m_executable(executable), m_extraArguments(std::move(extraArguments)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zerb-redis-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a folder for redis-server");
@@ -101,21 +102,22 @@ ranking::RedisSettings RedisProcess::settings(const std::string& keyPrefix) cons
 bool RedisProcess::launch() {
     const std::string port = std::to_string(m_port);
     const std::string logFile = (m_folder / "redis.log").string();
-    const std::vector<std::string> arguments = {m_executable.string(),
-                                                "--port",
-                                                port,
-                                                "--bind",
-                                                "127.0.0.1",
-                                                "--save",
-                                                "",
-                                                "--appendonly",
-                                                "no",
-                                                "--dir",
-                                                m_folder.string(),
-                                                "--logfile",
-                                                logFile,
-                                                "--daemonize",
-                                                "no"};
+    std::vector<std::string> arguments = {m_executable.string(),
+                                          "--port",
+                                          port,
+                                          "--bind",
+                                          "127.0.0.1",
+                                          "--save",
+                                          "",
+                                          "--appendonly",
+                                          "no",
+                                          "--dir",
+                                          m_folder.string(),
+                                          "--logfile",
+                                          logFile,
+                                          "--daemonize",
+                                          "no"};
+    arguments.insert(arguments.end(), m_extraArguments.begin(), m_extraArguments.end());
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -155,8 +157,11 @@ bool RedisProcess::waitUntilReady() {
             ranking::RedisConnection connection(settings(""));
             connection.command({"PING"});
             return true;
-        } catch (const ranking::StoreError&) {
+        } catch (const ranking::RedisConnectionLost&) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } catch (const ranking::StoreError&) {
+            // An error answer (it wants a password) still means it is up.
+            return true;
         }
     }
     return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zerbtest {
 
@@ -23,8 +24,10 @@ public:
     /// installed. Tests share it by giving their keys distinct prefixes.
     static RedisProcess* shared();
 
-    /// Starts a server and waits until it answers. Throws std::runtime_error when it cannot.
-    explicit RedisProcess(const std::filesystem::path& executable);
+    /// Starts a server, with `extraArguments` added to its command line, and waits until it
+    /// answers. Throws std::runtime_error when it cannot.
+    explicit RedisProcess(const std::filesystem::path& executable,
+                          std::vector<std::string> extraArguments = {});
     ~RedisProcess();
     RedisProcess(const RedisProcess&) = delete;
     RedisProcess& operator=(const RedisProcess&) = delete;
@@ -42,6 +45,7 @@ private:
     bool waitUntilReady();
 
     std::filesystem::path m_executable;
+    std::vector<std::string> m_extraArguments;
     std::filesystem::path m_folder;
     int m_port = 0;
     pid_t m_pid = -1;
