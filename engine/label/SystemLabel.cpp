@@ -15,6 +15,9 @@
 namespace engine {
 namespace {
 
+/// The largest picture a label renders (pixels per side); larger dimensions are surely a mistake.
+constexpr int MAX_PICTURE_SIDE = 4096;
+
 /// Installed fonts used when the game ships none of the requested name: Japanese first, since
 /// most of the game's texts are Japanese and these fonts also hold Latin letters.
 constexpr const char* INSTALLED_FONTS[] = {
@@ -176,8 +179,14 @@ Texture* SystemLabel::getTexture() {
     }
     m_pictureDirty = false;
     Size size = getContentSize();
-    int width = static_cast<int>(std::ceil(size.width));
-    int height = static_cast<int>(std::ceil(size.height));
+    if (size.width > MAX_PICTURE_SIDE || size.height > MAX_PICTURE_SIDE) {
+        log::warn("font", "a system-font label of %g × %g points is too large to draw; it is cut to %d × %d",
+                  size.width, size.height, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
+    }
+    int width =
+        static_cast<int>(std::ceil(std::clamp(size.width, 0.0f, static_cast<float>(MAX_PICTURE_SIDE))));
+    int height =
+        static_cast<int>(std::ceil(std::clamp(size.height, 0.0f, static_cast<float>(MAX_PICTURE_SIDE))));
     if (!m_font || m_lines.empty() || width <= 0 || height <= 0) {
         m_texture = nullptr;
         return nullptr;

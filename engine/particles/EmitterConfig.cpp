@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+/// More particles than this in one effect are surely a broken file; the cap keeps memory sane.
+constexpr int MAX_PARTICLES = 10000;
+
 class Settings {
 public:
     explicit Settings(const ValueMap& map) : m_map(map) {}
@@ -59,7 +62,13 @@ std::shared_ptr<const EmitterConfig> read(const std::string& plistFile) {
     auto config = std::make_shared<EmitterConfig>();
     std::string texture = settings.text("texture", "");
     config->texture = texture.empty() ? "" : FileUtils::directoryOf(plistFile) + texture;
-    config->maxParticles = std::max(static_cast<int>(settings.number("maxParticles", 100)), 0);
+    float maxParticles = settings.number("maxParticles", 100);
+    if (!(maxParticles <= MAX_PARTICLES)) {
+        log::warn("particle", "%s: maxParticles %g is more than %d; using %d", plistFile.c_str(),
+                  maxParticles, MAX_PARTICLES, MAX_PARTICLES);
+        maxParticles = MAX_PARTICLES;
+    }
+    config->maxParticles = maxParticles > 0 ? static_cast<int>(maxParticles) : 0;
     config->duration = settings.number("duration", -1);
     config->life = settings.number("life", 1);
     config->lifeVariance = settings.number("lifeVariance", 0);
