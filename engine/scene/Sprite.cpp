@@ -50,7 +50,8 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (frame == nullptr || !init()) {
+    // Sprite::init, not the virtual init: subclasses call this from their own init().
+    if (frame == nullptr || !Sprite::init()) {
         return false;
     }
     setSpriteFrame(frame);
