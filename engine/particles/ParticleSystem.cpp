@@ -29,8 +29,9 @@ Color4F varied(const Color4F& value, const Color4F& variance) {
     return {r, g, b, a};
 }
 
+/// NaN (from a broken file's extreme values) reads as 0.
 uint8_t toByte(float value) {
-    return static_cast<uint8_t>(clamp01(value) * 255.0f + 0.5f);
+    return value > 0 ? static_cast<uint8_t>(std::min(value, 1.0f) * 255.0f + 0.5f) : 0;
 }
 
 } // namespace
