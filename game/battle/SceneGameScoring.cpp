@@ -99,15 +99,16 @@ void SceneGame::enemyAttacksPlayer(float damage) {
         return;
     }
     if (m_character != nullptr && m_character->getActionByTag(TAG_HIT_FLASH) == nullptr) {
-        engine::Color3B flash = SaveKeys::limiterRelease1Bought.read() == 1 ? engine::Color3B{0, 0, 255}
-                                                                            : engine::Color3B{255, 0, 0};
+        // The flash colour is set at once and cleared by the action 0.01 s later: set from the
+        // action, both changes would fall into one frame and the flash would never be drawn.
+        m_character->setColor(SaveKeys::limiterRelease1Bought.read() == 1 ? engine::Color3B{0, 0, 255}
+                                                                          : engine::Color3B{255, 0, 0});
         PartsGameCharacterSprite* robot = m_character;
-        engine::Action* blink = engine::Sequence::create(
-            {engine::CallFunc::create([robot, flash] { robot->setColor(flash); }),
-             engine::DelayTime::create(0.01f),
+        engine::Action* flash = engine::Sequence::create(
+            {engine::DelayTime::create(0.01f),
              engine::CallFunc::create([robot] { robot->setColor(engine::Color3B::WHITE); })});
-        blink->setTag(TAG_HIT_FLASH);
-        m_character->runAction(blink);
+        flash->setTag(TAG_HIT_FLASH);
+        m_character->runAction(flash);
     }
     float factor = SaveKeys::halfDamageBought.read() == 1 ? 0.5f : 1.0f;
     data->setCharacterHP(data->getCharacterHP() - damage * factor);
