@@ -110,7 +110,7 @@ RankingHttpServer::RankingHttpServer(RankingService& service, RequestLog& log, c
     m_server->set_tcp_nodelay(true);
     // httplib's default also sets SO_REUSEPORT, which would let a second server start on a port
     // that is in use and quietly take half of its connections. SO_REUSEADDR alone still allows a
-    // restart while old connections linger in TIME_WAIT.
+    // restart while old connections linger in TIME_WAIT. The socket is noted for bind().
     m_server->set_socket_options([this](socket_t socket) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
