@@ -188,8 +188,14 @@ void SdlRenderer::endFrame() {
         m_clipStack.clear();
         applyClip();
     }
-    if (m_presentOnEndFrame && m_renderer) {
+    if (m_renderer == nullptr) {
+        return;
+    }
+    if (m_presentOnEndFrame) {
         SDL_RenderPresent(m_renderer);
+    } else {
+        // SDL queues draw commands; the picture is finished when the frame is.
+        SDL_RenderFlush(m_renderer);
     }
 }
 
@@ -281,8 +287,14 @@ void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pix
                            BlendMode blend) {
     const Vec2* p = pixels;
     PixelRect visible = visibleArea();
-    SDL_FRect screen{std::min(p[0].x, p[1].x), std::min(p[0].y, p[2].y), std::fabs(p[1].x - p[0].x),
-                     std::fabs(p[0].y - p[2].y)};
+    // Whole pixels: SDL cuts fractions off, and a 64-pixel quad measured as 63.99998 would be
+    // stretched through SDL's far slower scaling blit. Rounded edges also leave no seams between
+    // neighbouring tiles.
+    float left = std::round(std::min(p[0].x, p[1].x));
+    float right = std::round(std::max(p[0].x, p[1].x));
+    float top = std::round(std::min(p[0].y, p[2].y));
+    float bottom = std::round(std::max(p[0].y, p[2].y));
+    SDL_FRect screen{left, top, right - left, bottom - top};
     if (screen.x >= visible.x1 || screen.y >= visible.y1 || screen.x + screen.w <= visible.x0 ||
         screen.y + screen.h <= visible.y0 || screen.w <= 0 || screen.h <= 0) {
         ++m_quadsSkippedThisFrame;
