@@ -397,7 +397,13 @@ void SdlRenderer::drawGeometry(Texture* texture, const Quad* quads, size_t count
         for (int corner = 0; corner < 4; ++corner) {
             const Vertex& vertex = quad.corners[corner];
             SDL_Vertex out;
-            out.position = {pixels.corners[corner].x, pixels.corners[corner].y};
+            Vec2 at = pixels.corners[corner];
+            if (m_software) {
+                // SDL's software renderer draws upright rectangles of triangles as copies that
+                // cut fractions off (a quad 63.99998 pixels wide comes out 63, and slowly).
+                at = {std::round(at.x), std::round(at.y)};
+            }
+            out.position = {at.x, at.y};
             out.color = {vertex.color.r, vertex.color.g, vertex.color.b,
                          scaledAlpha(vertex.color.a, m_globalOpacity)};
             out.tex_coord = {vertex.texCoord.x, vertex.texCoord.y};

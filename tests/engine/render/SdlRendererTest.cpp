@@ -253,6 +253,23 @@ TEST_P(SdlRendererTest, QuadsOutsideTheOutputAreSkipped) {
     EXPECT_EQ(m_target->getRenderer().getQuadsSkippedThisFrame(), 2u);
 }
 
+TEST_P(SdlRendererTest, QuadsAtFractionalPositionsKeepTheirSize) {
+    Texture* white = makeTexture(8, 8, [](int, int) { return WHITE; });
+    for (int i = 0; i < 8; ++i) {
+        // 64 points wide at x − 32 … x + 32, with fractions that float arithmetic cannot hold exactly.
+        addSprite(white, {100.3f + 130.1f * i, 200.7f + 60.37f * i}, 8);
+    }
+    RgbaImage image = m_target->renderFrame();
+    for (int i = 0; i < 8; ++i) {
+        int row = static_cast<int>(852 - (200.7f + 60.37f * i));
+        int width = 0;
+        for (int x = 0; x < image.width; ++x) {
+            width += image.pixelAt(x, row) == WHITE;
+        }
+        EXPECT_EQ(width, 64) << i;
+    }
+}
+
 TEST_P(SdlRendererTest, ChangedPicturesAreUploadedAgain) {
     Texture* texture = makeTexture(4, 4, [](int, int) { return RED; });
     addSprite(texture, {568, 426}, 10);
