@@ -19,8 +19,10 @@ namespace engine {
 /// alpha, and quads wholly outside the output (or the current clip rectangle) are skipped.
 ///
 /// The draw path suits the SDL renderer it runs on: on SDL's software renderer one copy per
-/// axis-aligned quad (rotated quads and gradients go through geometry); on accelerated renderers
-/// (OpenGL) one geometry batch per run of quads of the same texture and blend mode.
+/// upright quad, mirrored or showing a sheet frame stored turned (quads turned on screen and
+/// gradients go through geometry), snapped to whole pixels; on accelerated renderers (OpenGL) one
+/// geometry batch per run of quads of the same texture and blend mode. The textures and the
+/// picture stay on the calling thread's SDL renderer; use one SdlRenderer from one thread.
 class SdlRenderer : public Renderer {
 public:
     enum class DrawPath {
@@ -40,12 +42,15 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    /// Also resets the clip rectangles (a frame left unbalanced is logged).
     void beginFrame(Color4B clearColor) override;
+    /// Quads of a texture without pixels are skipped (its failure is logged once).
     void drawQuads(Texture* texture, const Quad* quads, size_t count, BlendMode blend) override;
     /// An empty intersection with the enclosing clip rectangle hides everything until the pop.
     void pushClipRect(const Rect& designRect) override;
     /// Unbalanced pops are logged and ignored.
     void popClipRect() override;
+    /// Draws what is batched and presents the picture, or (off-screen) finishes it.
     void endFrame() override;
 
     /// Forces a draw path (benchmarks and tests); Automatic by default.
