@@ -48,7 +48,7 @@ protected:
         Enemy* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
         for (Enemy* enemy : livingEnemies()) {
-            float distance = enemy->getPosition().distance(robot->getPosition());
+            float distance = enemy->getPosition().distance(data->getCharacterPoint());
             if (distance < best) {
                 best = distance;
                 nearest = enemy;
@@ -65,7 +65,7 @@ protected:
 
     /// The stick angle whose rock passes through `target`: rocks fly (cos, 0.8 sin).
     float aimAt(engine::Vec2 target) const {
-        engine::Vec2 d = target - robot->getPosition();
+        engine::Vec2 d = target - data->getCharacterPoint();
         return Utility::getAngle({d.x, d.y / 0.8f});
     }
 
