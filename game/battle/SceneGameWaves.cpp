@@ -143,6 +143,23 @@ bool readStagePlan(const engine::ValueVector& table, int stage, StagePlan& plan)
     return true;
 }
 
+/// The one-time notice about the skip-wave button, over a paused battle. Several stages may start
+/// within its 3 s wait; it is still shown only once.
+void showSkipNotice(SceneGame* scene) {
+    if (SaveKeys::stageSkipNoticeSeen.read() != 0 ||
+        scene->getChildByTag(SceneGame::TAG_POPUP_SKIP_NOTICE) != nullptr) {
+        return;
+    }
+    PopUpLayer* notice = PopUpLayer::create(SKIP_NOTICE, "OK", "");
+    if (notice == nullptr) {
+        return;
+    }
+    engine::Director::instance().pause();
+    notice->setTag(SceneGame::TAG_POPUP_SKIP_NOTICE);
+    notice->delegate = scene;
+    scene->addChild(notice, SceneGame::Z_POPUP);
+}
+
 } // namespace
 
 void SceneGame::startWave() {
@@ -158,17 +175,8 @@ void SceneGame::startWave() {
             m_skipWaveButton->setVisible(true);
         }
         if (SaveKeys::stageSkipNoticeSeen.read() == 0) {
-            runAction(
-                engine::Sequence::create({engine::DelayTime::create(3), engine::CallFunc::create([this] {
-                                              PopUpLayer* notice = PopUpLayer::create(SKIP_NOTICE, "OK", "");
-                                              if (notice == nullptr) {
-                                                  return;
-                                              }
-                                              engine::Director::instance().pause();
-                                              notice->setTag(TAG_POPUP_SKIP_NOTICE);
-                                              notice->delegate = this;
-                                              addChild(notice, Z_POPUP);
-                                          })}));
+            runAction(engine::Sequence::create(
+                {engine::DelayTime::create(3), engine::CallFunc::create([this] { showSkipNotice(this); })}));
         }
     }
 

@@ -234,7 +234,9 @@ TEST_F(SceneGameWavesTest, TheSkipButtonShowsOnlyOnStagesClearedBeforeAndItsNoti
     }
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->getChildByTag(2541)->isVisible());
-    step(175);
+    step(60);
+    game->startWave(); // a second stage start within the notice's 3 s
+    step(115);
     EXPECT_FALSE(engine::Director::instance().isPaused());
     step(10);
     EXPECT_TRUE(engine::Director::instance().isPaused());
@@ -242,6 +244,9 @@ TEST_F(SceneGameWavesTest, TheSkipButtonShowsOnlyOnStagesClearedBeforeAndItsNoti
     game->tapPositiveButton(
         dynamic_cast<engine::Layer*>(game->getChildByTag(SceneGame::TAG_POPUP_SKIP_NOTICE)));
     EXPECT_EQ(SaveKeys::stageSkipNoticeSeen.read(), 1);
+    step(120);
+    EXPECT_FALSE(engine::Director::instance().isPaused());
+    EXPECT_EQ(game->getChildByTag(SceneGame::TAG_POPUP_SKIP_NOTICE), nullptr);
 
     data->setWave(2);
     game->startWave();
