@@ -30,8 +30,9 @@ protected:
         std::vector<Enemy*> found;
         for (engine::Node* child : enemyBatch->getChildren()) {
             const engine::Size& size = child->getContentSize();
-            engine::Rect half(child->getPositionX() - size.width * 0.25f, child->getPositionY() - size.height * 0.25f,
-                              size.width * 0.5f, size.height * 0.5f);
+            engine::Rect half(child->getPositionX() - size.width * 0.25f,
+                              child->getPositionY() - size.height * 0.25f, size.width * 0.5f,
+                              size.height * 0.5f);
             if (child->getTag() == SceneGame::TAG_ENEMY && half.intersectsRect(box)) {
                 found.push_back(dynamic_cast<Enemy*>(child));
             }
