@@ -63,7 +63,14 @@ void DesktopHost::registration() {
     if (m_registrationHook != 0) {
         return; // Already asked; one answer is enough.
     }
+    // The hook first runs in the frame being prepared; on its second run that frame is on
+    // screen, so the title shows behind the question. (The director runs copies of its hooks,
+    // so the count lives here.)
+    m_registrationFrames = 0;
     m_registrationHook = engine::Director::instance().addFrameHook([this] {
+        if (++m_registrationFrames < 2) {
+            return;
+        }
         engine::Director::instance().removeFrameHook(m_registrationHook);
         m_registrationHook = 0;
         completeRegistration();

@@ -38,7 +38,7 @@ public:
 
     void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
     void cancelLocalNotification(int id) override;
-    /// Collects the name on the next frame, so the title is on screen when the question comes.
+    /// Collects the name once the first frame is on screen, so the title shows behind the question.
     void registration() override;
     void showAdView() override;
     void hideAdView() override;
@@ -59,4 +59,5 @@ private:
     std::function<void()> m_quit;
     /// The frame hook that will run the registration, or 0.
     int m_registrationHook = 0;
+    int m_registrationFrames = 0;
 };

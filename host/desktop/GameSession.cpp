@@ -80,7 +80,8 @@ int GameSession::runInWindow() {
     engine::SdlPlatform platform(platformOptions);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
 
-    SdlDialogs dialogs([&platform] { return platform.getWindow(); });
+    SdlDialogs dialogs([&platform] { return platform.getWindow(); },
+                       [&platform] { return platform.getRenderer(); });
     DesktopHost host(dialogs, notificationFile(), m_options.name, [&] {
         if (!m_options.dumpFile.empty()) {
             StateDump::write(m_options.dumpFile, engine::Director::instance().getTotalFrames());

@@ -1,6 +1,7 @@
 #include "host/desktop/SdlDialogs.h"
 
 #include "engine/base/Log.h"
+#include "host/desktop/DialogFocus.h"
 #include "host/desktop/SdlNamePrompt.h"
 
 #include <SDL.h>
@@ -11,7 +12,8 @@ constexpr const char* LOG_TAG = "host";
 
 } // namespace
 
-SdlDialogs::SdlDialogs(std::function<SDL_Window*()> window) : m_window(std::move(window)) {}
+SdlDialogs::SdlDialogs(std::function<SDL_Window*()> window, std::function<engine::Renderer*()> renderer)
+    : m_window(std::move(window)), m_renderer(std::move(renderer)) {}
 
 bool SdlDialogs::askYesNo(const std::string& title, const std::string& message, const std::string& yesLabel,
                           const std::string& noLabel) {
@@ -32,6 +34,7 @@ bool SdlDialogs::askYesNo(const std::string& title, const std::string& message, 
                           SDL_GetError(), noLabel.c_str());
         return false;
     }
+    DialogFocus::returnTo(box.window);
     return chosen == 1;
 }
 
@@ -40,6 +43,7 @@ void SdlDialogs::tell(const std::string& title, const std::string& message) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), parent) != 0) {
         engine::log::warn(LOG_TAG, "cannot show the note: %s; it said: %s", SDL_GetError(), message.c_str());
     }
+    DialogFocus::returnTo(parent);
 }
 
 bool SdlDialogs::copyToClipboard(const std::string& text) {
@@ -51,5 +55,6 @@ bool SdlDialogs::copyToClipboard(const std::string& text) {
 }
 
 std::string SdlDialogs::askForName(const std::string& suggestion) {
-    return SdlNamePrompt::ask(suggestion);
+    return SdlNamePrompt::ask(suggestion, m_window ? m_window() : nullptr,
+                              m_renderer ? m_renderer() : nullptr);
 }

@@ -6,12 +6,17 @@
 
 struct SDL_Window;
 
+namespace engine {
+class Renderer;
+}
+
 /// Real dialogs on the desktop: SDL message boxes over the game window, SDL's clipboard, and a
-/// small text-entry window for the player's name.
+/// name entry panel drawn in the game window.
 class SdlDialogs : public DesktopDialogs {
 public:
-    /// `window` gives the game window the dialogs belong to (nullptr: none yet).
-    explicit SdlDialogs(std::function<SDL_Window*()> window);
+    /// `window` gives the game window the dialogs belong to and `renderer` the renderer that draws
+    /// into it (either nullptr: none yet).
+    SdlDialogs(std::function<SDL_Window*()> window, std::function<engine::Renderer*()> renderer);
 
     bool askYesNo(const std::string& title, const std::string& message, const std::string& yesLabel,
                   const std::string& noLabel) override;
@@ -21,4 +26,5 @@ public:
 
 private:
     std::function<SDL_Window*()> m_window;
+    std::function<engine::Renderer*()> m_renderer;
 };

@@ -2,18 +2,23 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
 #include "engine/label/SystemLabel.h"
-#include "engine/platform/sdl/SdlHandles.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 
 #include <SDL.h>
+
+#include <vector>
 
 namespace {
 
 constexpr const char* LOG_TAG = "host";
-constexpr int WINDOW_WIDTH = 560;
-constexpr int WINDOW_HEIGHT = 190;
 constexpr const char* FONT = "HiraKakuProN-W6";
+constexpr float PANEL_WIDTH = 720;
+constexpr float PANEL_HEIGHT = 220;
+/// How long to wait for the release of the key that closed the panel.
+constexpr Uint32 KEY_RELEASE_WAIT_MS = 1000;
 
 size_t characterCount(const std::string& text) {
     size_t count = 0;
@@ -45,77 +50,95 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-/// Draws `text` with its top-left corner at (x, y), rendered by the engine's system font.
-void drawText(SDL_Renderer* renderer, const std::string& text, float size, int x, int y) {
-    engine::RefPtr<engine::SystemLabel> label = engine::SystemLabel::create(text, FONT, size);
-    engine::Texture* picture = label->getTexture();
-    if (picture == nullptr) {
-        return;
-    }
-    const std::vector<uint8_t>& pixels = picture->getPixels();
-    int width = picture->getPixelsWide();
-    int height = picture->getPixelsHigh();
-    if (pixels.size() < static_cast<size_t>(width) * height * 4) {
-        return;
-    }
-    engine::SdlTextureHandle texture(
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
-    if (!texture) {
-        return;
-    }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), width * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect target{x, y, width, height};
-    SDL_RenderCopy(renderer, texture.get(), nullptr, &target);
+engine::SystemLabel* addLabel(engine::Node* parent, const std::string& text, float size,
+                              engine::Vec2 position, engine::Color4B color) {
+    engine::SystemLabel* label = engine::SystemLabel::create(text, FONT, size);
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(position);
+    label->setTextColor(color);
+    parent->addChild(label);
+    return label;
 }
 
-void draw(SDL_Renderer* renderer, const std::string& name) {
-    SDL_SetRenderDrawColor(renderer, 24, 32, 48, 255);
-    SDL_RenderClear(renderer);
-    drawText(renderer, "Your name for the world ranking:", 22, 24, 20);
-    SDL_Rect field{24, 66, WINDOW_WIDTH - 48, 48};
-    SDL_SetRenderDrawColor(renderer, 250, 250, 250, 255);
-    SDL_RenderFillRect(renderer, &field);
-    SDL_SetRenderDrawColor(renderer, 255, 127, 0, 255);
-    SDL_RenderDrawRect(renderer, &field);
-    drawText(renderer, name + "_", 24, 34, 74);
-    drawText(renderer, "Enter: register    Esc: use your login name", 16, 24, 140);
-    SDL_RenderPresent(renderer);
+/// The panel, in design points, centred on the design area.
+class NamePanel {
+public:
+    NamePanel() {
+        // Every part is a child of a plain node: colour and opacity cascade to children, so no
+        // part may sit under another coloured one.
+        engine::Size design = engine::Director::instance().getWinSize();
+        engine::Vec2 corner{(design.width - PANEL_WIDTH) * 0.5f, (design.height - PANEL_HEIGHT) * 0.5f};
+        m_root = engine::Node::create();
+        m_root->addChild(engine::LayerColor::create({0, 0, 0, 150}));
+        engine::LayerColor* panel = engine::LayerColor::create({24, 32, 48, 255}, PANEL_WIDTH, PANEL_HEIGHT);
+        panel->setPosition(corner);
+        m_root->addChild(panel);
+        engine::LayerColor* field = engine::LayerColor::create({250, 250, 250, 255}, PANEL_WIDTH - 60, 60);
+        field->setPosition(corner + engine::Vec2{30, 85});
+        m_root->addChild(field);
+        const engine::Color4B light{240, 240, 240, 255};
+        addLabel(m_root.get(), "Your name for the world ranking:", 30, corner + engine::Vec2{30, 180}, light);
+        m_name = addLabel(m_root.get(), "", 32, corner + engine::Vec2{42, 115}, {24, 32, 48, 255});
+        addLabel(m_root.get(), "Enter: register    Esc: use your login name", 22,
+                 corner + engine::Vec2{30, 40}, light);
+    }
+
+    void show(const std::string& name, engine::Renderer& renderer) {
+        m_name->setString(name + "_");
+        engine::Director& director = engine::Director::instance();
+        renderer.setDesignToPixelTransform(director.getDesignToPixelTransform());
+        renderer.setGlobalOpacity(1.0f);
+        renderer.beginFrame({0, 0, 0, 255});
+        if (engine::Scene* scene = director.getRunningScene()) {
+            scene->visit(renderer, engine::AffineTransform::identity());
+        }
+        m_root->visit(renderer, engine::AffineTransform::identity());
+        renderer.endFrame();
+    }
+
+private:
+    engine::RefPtr<engine::Node> m_root;
+    engine::SystemLabel* m_name = nullptr;
+};
+
+/// Waits for the release of `key`, so that it does not reach the game after the panel closed;
+/// other events wait in `missed` or are dropped like those during the panel.
+void swallowRelease(SDL_Keycode key, std::vector<SDL_Event>& missed) {
+    Uint32 deadline = SDL_GetTicks() + KEY_RELEASE_WAIT_MS;
+    SDL_Event event;
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+        if (SDL_WaitEventTimeout(&event, 50) == 0) {
+            continue;
+        }
+        if (event.type == SDL_KEYUP && event.key.keysym.sym == key) {
+            return;
+        }
+        if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT) {
+            missed.push_back(event);
+        }
+    }
 }
 
 } // namespace
 
-std::string SdlNamePrompt::ask(const std::string& suggestion) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        engine::log::warn(LOG_TAG, "no video subsystem for the name prompt");
+std::string SdlNamePrompt::ask(const std::string& suggestion, SDL_Window* gameWindow,
+                               engine::Renderer* renderer) {
+    if (gameWindow == nullptr || renderer == nullptr) {
+        engine::log::warn(LOG_TAG, "no window to ask for the player's name");
         return "";
     }
-    engine::SdlWindowHandle window(SDL_CreateWindow("Zerb: your name", SDL_WINDOWPOS_CENTERED,
-                                                    SDL_WINDOWPOS_CENTERED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                                                    SDL_WINDOW_SHOWN));
-    if (!window) {
-        engine::log::warn(LOG_TAG, "cannot open the name prompt: %s", SDL_GetError());
-        return "";
-    }
-    // Software rendering: a few rectangles and texts, and it works on every display.
-    engine::SdlRendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer) {
-        engine::log::warn(LOG_TAG, "cannot draw the name prompt: %s", SDL_GetError());
-        return "";
-    }
-    SDL_RaiseWindow(window.get());
-    Uint32 windowId = SDL_GetWindowID(window.get());
+    NamePanel panel;
     bool textInputWasActive = SDL_IsTextInputActive() == SDL_TRUE;
     SDL_StartTextInput();
 
     std::string name = suggestion;
+    std::vector<SDL_Event> missed;
     bool accepted = false;
     bool finished = false;
-    bool quitRequested = false;
     bool dirty = true;
     while (!finished) {
         if (dirty) {
-            draw(renderer.get(), name);
+            panel.show(name, *renderer);
             dirty = false;
         }
         SDL_Event event;
@@ -124,39 +147,36 @@ std::string SdlNamePrompt::ask(const std::string& suggestion) {
         }
         switch (event.type) {
         case SDL_QUIT:
-            quitRequested = true;
+            missed.push_back(event);
             finished = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.windowID == windowId) {
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    finished = true;
-                }
-                dirty = true;
-            }
+            // Sizes, focus and closing are the game window's business once the panel is gone.
+            missed.push_back(event);
+            finished = event.window.event == SDL_WINDOWEVENT_CLOSE;
+            dirty = true;
             break;
         case SDL_TEXTINPUT:
-            if (event.text.windowID == windowId && characterCount(name) < MAX_CHARACTERS) {
+            if (characterCount(name) < MAX_CHARACTERS) {
                 name += event.text.text;
                 dirty = true;
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.windowID != windowId) {
-                break;
-            }
             if (event.key.keysym.sym == SDLK_BACKSPACE) {
                 removeLastCharacter(name);
                 dirty = true;
             } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
                 accepted = true;
                 finished = true;
+                swallowRelease(event.key.keysym.sym, missed);
             } else if (event.key.keysym.sym == SDLK_ESCAPE) {
                 finished = true;
+                swallowRelease(event.key.keysym.sym, missed);
             }
             break;
         default:
-            // Events of the game window wait out the prompt, as they do under a message box.
+            // Clicks and other keys belong to the panel while it is open.
             break;
         }
     }
@@ -164,11 +184,8 @@ std::string SdlNamePrompt::ask(const std::string& suggestion) {
     if (!textInputWasActive) {
         SDL_StopTextInput();
     }
-    if (quitRequested) {
-        // The game window's loop decides about quitting; hand it the request back.
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+    for (SDL_Event& event : missed) {
+        SDL_PushEvent(&event);
     }
     return accepted ? trimmed(name) : "";
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
@@ -84,6 +85,7 @@ TEST(Utility, GetPositionDeltaSquashesY) {
 
 TEST(Utility, SpriteRectangles) {
     engine::RefPtr<engine::Node> sprite = engine::Node::create();
+    engine::AutoreleasePool::instance().drain();
     sprite->setPosition(100, 50);
     sprite->setContentSize({40, 20});
     sprite->setScale(2);
