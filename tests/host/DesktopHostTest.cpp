@@ -157,8 +157,9 @@ TEST_F(DesktopHostTest, RegistrationUsesTheGivenTheTypedOrTheLoginName) {
         dialogs.suggestedName.clear();
         logLines.clear();
         host.registration();
+        engine::Director::instance().mainLoop(1.0f / 60);
         EXPECT_FALSE(logged("DataManagerHome::firstRegistration()"))
-            << "the name is collected on the next frame";
+            << "the first frame is not on screen yet";
         engine::Director::instance().mainLoop(1.0f / 60);
         EXPECT_TRUE(logged("params:" + c.registered)) << c.registered;
         EXPECT_EQ(dialogs.suggestedName, c.asked ? login : "") << c.registered;
