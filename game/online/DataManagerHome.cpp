@@ -18,8 +18,8 @@ constexpr const char* LOG_TAG = "online";
 
 DataManagerHome* instance = nullptr;
 
-/// A user id the game can use: decimal digits only, and a number other than 0 that fits the
-/// title's check for a registered player.
+/// A user id the game can use: decimal digits only that the title's check reads as a registered
+/// player (not 0).
 bool isUsableUserId(const std::string& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&

@@ -12,19 +12,15 @@ int LeadingDigits::toInt(const std::string& text) {
         negative = text[i] == '-';
         ++i;
     }
-    // Accumulate as a negative number: its range includes INT_MIN.
-    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 - (text[i] - '0');
-        if (value < INT_MIN) {
-            return 0;
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude >= limit) {
+            // Every further digit only makes it larger.
+            magnitude = limit;
+            break;
         }
     }
-    if (!negative) {
-        if (value < -static_cast<long long>(INT_MAX)) {
-            return 0;
-        }
-        return static_cast<int>(-value);
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(negative ? -magnitude : magnitude);
 }

@@ -50,8 +50,16 @@ TEST_F(SceneTitleTest, RegistrationIsRequestedWhenNoUsableUserIdIsStored) {
         bool requested;
     };
     const Case cases[] = {
-        {std::nullopt, true},           {"0", true},  {"", true},     {"abc", true},
-        {"99999999999999999999", true}, {"-0", true}, {"123", false}, {"42abc", false},
+        {std::nullopt, true},
+        {"0", true},
+        {"", true},
+        {"abc", true},
+        {"-0", true},
+        {"123", false},
+        {"42abc", false},
+        // Long ids as the ranking server issues them count as registered, however long.
+        {"4829173650192837465", false},
+        {"99999999999999999999", false},
     };
     for (const Case& c : cases) {
         host.calls.clear();

@@ -84,9 +84,10 @@ TEST_F(DataManagerHomeTest, RegistrationStoresTheIdOfATwoFieldAnswerOnly) {
     };
     const Case cases[] = {
         {"123456789,alice", "123456789"},
-        {"123456789", "0"},   // no comma
-        {"1,2,3", "0"},       // two commas
-        {"", "0"},            // nothing
+        {"4829173650192837465,alice", "4829173650192837465"}, // the server's 19-digit ids
+        {"123456789", "0"},                                   // no comma
+        {"1,2,3", "0"},                                       // two commas
+        {"", "0"},                                            // nothing
         {"<html>,oops", "0"}, // not a user id: an error page must not replace the stored id
         {"0,alice", "0"},     // 0 means not registered
     };

@@ -28,11 +28,13 @@ TEST(LeadingDigits, Conversions) {
         {"000000000000000000000000012", 12},
         {"2147483647", INT_MAX},
         {"-2147483648", INT_MIN},
-        // Too large for 32 bits: no number the game can use, never a wrapped-around one.
-        {"2147483648", 0},
-        {"-2147483649", 0},
-        {"99999999999999999999", 0},
-        {"99999999999999999999abc", 0},
+        // Beyond 32 bits: held at the end of the range, never wrapped around into another number.
+        {"2147483648", INT_MAX},
+        {"-2147483649", INT_MIN},
+        {"4829173650192837465", INT_MAX}, // a user id as the ranking server issues them
+        {"99999999999999999999", INT_MAX},
+        {"99999999999999999999abc", INT_MAX},
+        {std::string(1000, '9'), INT_MAX},
         {"\xEF\xBC\x91", 0}, // a full-width digit one is not a decimal digit
         {std::string("12\0"
                      "3",
