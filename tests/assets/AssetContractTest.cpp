@@ -2,6 +2,7 @@
 // Resources/ and load through the engine. The list of what the code needs is kept in
 // required_assets.json next to this test.
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/data/Json.h"
 #include "engine/data/PlistReader.h"
@@ -47,6 +48,8 @@ protected:
             SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
         }
     }
+
+    void TearDown() override { AutoreleasePool::instance().drain(); }
 };
 
 bool isKind(Node* node, const std::string& kind) {
