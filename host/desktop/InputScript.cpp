@@ -6,6 +6,7 @@
 #include "engine/platform/headless/HeadlessRunner.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -107,7 +108,11 @@ InputScript InputScript::parse(const std::string& text, const std::string& nameF
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(path);
+    // A path on the command line is relative to where the game was started, not to its resources.
+    std::error_code error;
+    std::string absolute = std::filesystem::absolute(path, error).string();
+    std::optional<std::string> text =
+        engine::FileUtils::instance().getStringFromFile(error ? path : absolute);
     if (!text) {
         engine::log::error(LOG_TAG, "cannot read the input file %s; no input", path.c_str());
         return {};

@@ -144,6 +144,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event, Application& app) {
 }
 
 void SdlPlatform::handleWindowEvent(const SDL_Event& event, Application& app) {
+    // Other windows (message boxes, the name prompt) report their own focus changes.
+    if (event.window.windowID != SDL_GetWindowID(m_window->getSdlWindow())) {
+        return;
+    }
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateFrameSize();

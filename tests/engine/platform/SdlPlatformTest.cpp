@@ -14,10 +14,11 @@
 namespace engine {
 namespace {
 
-void pushWindowEvent(Uint8 kind) {
+void pushWindowEvent(Uint8 kind, Uint32 windowId) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = kind;
+    event.window.windowID = windowId;
     SDL_PushEvent(&event);
 }
 
@@ -30,6 +31,9 @@ void pushQuit() {
 /// Runs a few frames in a window of SDL's dummy video driver, sending it window events on the way.
 class ScriptedApplication : public Application {
 public:
+    explicit ScriptedApplication(SdlPlatform* platform_ = nullptr) : platform(platform_) {}
+    SdlPlatform* platform;
+
     bool applicationDidFinishLaunching() override {
         calls.push_back("launch");
         Director& director = Director::instance();
@@ -37,6 +41,7 @@ public:
             director.setView(View::create("My Game"));
         }
         viewSize = director.getView()->getFrameSize();
+        gameWindowId = platform ? SDL_GetWindowID(platform->getWindow()) : 0;
         director.runWithScene(Scene::create());
         director.addFrameHook([this] { onFrame(); });
         return true;
@@ -53,11 +58,15 @@ public:
     void onFrame() {
         ++frames;
         if (frames == 3) {
+            // Another window's focus change is not the game's (else the game's own "gained" would
+            // count as a second trip).
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, gameWindowId + 1000);
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, gameWindowId);
             // Leaving and coming back reports one change each way, however many events say so.
-            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, gameWindowId);
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED, gameWindowId);
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED, gameWindowId);
+            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, gameWindowId);
         }
         if (frames == 5 || frames == 7) {
             pushQuit();
@@ -67,6 +76,7 @@ public:
     std::vector<std::string> calls;
     int frames = 0;
     Size viewSize;
+    Uint32 gameWindowId = 0;
 };
 
 TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilQuit) {
@@ -80,7 +90,7 @@ TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilQuit) {
     int quitQuestions = 0;
     // The first close is answered "no", the second "yes".
     platform.setQuitRequestHandler([&] { return ++quitQuestions == 2; });
-    ScriptedApplication app;
+    ScriptedApplication app(&platform);
 
     EXPECT_EQ(platform.run(app), 0);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"launch", "background", "foreground"}));
