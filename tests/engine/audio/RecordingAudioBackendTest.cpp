@@ -1,6 +1,6 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
-#include "../data/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(AudioEngineTest, StartsWithARecordingBackendAndForwardsTheGamesDefaults) {
     EXPECT_EQ(effect.gain, 1.0f);
     EXPECT_TRUE(recording.calls[1].loop);
 
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     audio.setBackend(nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(&audio.backend(), &recording);

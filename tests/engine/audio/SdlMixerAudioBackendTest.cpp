@@ -1,6 +1,6 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 
-#include "../data/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 using engine::SdlMixerAudioBackend;
-using zerb::test::LogCapture;
+using zerbtest::LogCapture;
 
 std::string fixture(const std::string& name) {
     return std::string(ZERB_TEST_FIXTURES) + "/engine/audio/" + name;

@@ -1,6 +1,6 @@
 #include "engine/data/Json.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using engine::jsonText;
 using engine::memberInt;
 using engine::memberText;
 using engine::parseJson;
-using zerb::test::LogCapture;
+using zerbtest::LogCapture;
 
 TEST(JsonTest, InvalidTextGivesNothingAndOneLogLine) {
     for (const char* text :

@@ -1,6 +1,6 @@
 #include "engine/data/PlistReader.h"
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 using engine::PlistReader;
 using engine::Value;
 using engine::valueAt;
-using zerb::test::LogCapture;
+using zerbtest::LogCapture;
 
 std::string fixture(const std::string& name) {
     return std::string(ZERB_TEST_FIXTURES) + "/engine/data/" + name;

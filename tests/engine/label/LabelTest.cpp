@@ -1,8 +1,8 @@
 #include "engine/label/Label.h"
 
-#include "engine/data/LogCapture.h"
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/QuadRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST_F(LabelTest, DrawsOneCallPerPageWithTheNodeTintAndAnchor) {
 }
 
 TEST_F(LabelTest, SkipsMissingGlyphsWithOneLogLinePerCharacter) {
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     Label* label = Label::createWithBMFont("label/font.fnt", "AZZxZ");
     EXPECT_EQ(label->getGlyphCount(), 1u);
     EXPECT_EQ(label->getContentSize().width, 10);
@@ -142,7 +142,7 @@ TEST_F(LabelTest, UnreadableFontsGiveAnEmptyLabelAndOneLogLine) {
     for (const char* file :
          {"label/garbage.fnt", "label/truncated.fnt", "label/missing_page.fnt", "label/none.fnt"}) {
         SCOPED_TRACE(file);
-        zerb::test::LogCapture log;
+        zerbtest::LogCapture log;
         Label* label = Label::createWithBMFont(file, "AB", TextHAlignment::Center, 0);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getFont(), nullptr);

@@ -1,10 +1,10 @@
 #include "engine/net/HttpClient.h"
 
-#include "../data/LogCapture.h"
 #include "LoopbackHttpServer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpResponse.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +252,7 @@ TEST_F(HttpClientTest, ACallbackMayCancelOrSendOtherRequests) {
 TEST_F(HttpClientTest, SendingARequestThatIsInFlightIsRefused) {
     Answer answer;
     RefPtr<HttpRequest> request = makeRequest(HttpRequest::Method::Post, m_server.url("/ok"), answer);
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     client().send(request.get());
     client().send(request.get());
     EXPECT_EQ(log.count("already in flight"), 1u);

@@ -3,9 +3,9 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
-#include "engine/data/LogCapture.h"
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/QuadRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -229,12 +229,12 @@ TEST_F(ParticleSystemTest, UnreadableFilesGiveNothingAndAMissingPictureTheDisc) 
     for (const char* file : {"particles/garbage.plist", "particles/truncated.plist", "particles/array.plist",
                              "particles/none.plist"}) {
         SCOPED_TRACE(file);
-        zerb::test::LogCapture log;
+        zerbtest::LogCapture log;
         EXPECT_EQ(ParticleSystem::create(file), nullptr);
         EXPECT_GE(log.count(file), 1u);
         EXPECT_EQ(ParticleSystem::create(file), nullptr);
     }
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     ParticleSystem* system = ParticleSystem::create("particles/missing_texture.plist");
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTexture(), ParticleSystem::defaultTexture());
@@ -274,7 +274,7 @@ TEST_F(ParticleSystemTest, ABatchDrawsItsSystemsTogetherAndTheyStillRemoveThemse
     run(1);
     EXPECT_EQ(batch->getChildrenCount(), 1u) << "the finished systems removed themselves";
 
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     EXPECT_EQ(ParticleBatchNode::create("particles/none.png"), nullptr);
     EXPECT_GE(log.count("none.png"), 1u);
 }

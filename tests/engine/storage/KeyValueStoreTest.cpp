@@ -1,6 +1,6 @@
 #include "engine/storage/KeyValueStore.h"
 
-#include "../data/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
-using zerb::test::LogCapture;
+using zerbtest::LogCapture;
 
 std::string readWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,9 @@
 #include "engine/tiled/TMXTiledMap.h"
 
-#include "engine/data/LogCapture.h"
 #include "engine/tiled/TileDataDecoder.h"
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/QuadRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ TEST_F(TMXTiledMapTest, BrokenOrUnsupportedMapsGiveNothingWithALogLine) {
                              "tiled/isometric.tmx", "tiled/missing_image.tmx", "tiled/missing_tsx.tmx",
                              "tiled/garbage.tmx", "tiled/not_a_map.tmx", "tiled/none.tmx"}) {
         SCOPED_TRACE(file);
-        zerb::test::LogCapture log;
+        zerbtest::LogCapture log;
         EXPECT_EQ(TMXTiledMap::create(file), nullptr);
         EXPECT_EQ(log.count(std::string("cannot load the map ") + file), 1u);
     }

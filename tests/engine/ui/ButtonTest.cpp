@@ -1,9 +1,9 @@
 #include "engine/ui/Button.h"
 
-#include "engine/data/LogCapture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/QuadRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -190,7 +190,7 @@ TEST_F(ButtonTest, ACallbackMayRemoveItsButton) {
 }
 
 TEST_F(ButtonTest, MissingPicturesAreLoggedAndTheButtonHasNoSize) {
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     Button* missing = Button::create("no_such_frame.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));

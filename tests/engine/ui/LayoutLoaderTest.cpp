@@ -1,12 +1,12 @@
 #include "engine/ui/LayoutLoader.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/data/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST_F(LayoutLoaderTest, BuildsTheTreeWithEveryKindAndProperty) {
 }
 
 TEST_F(LayoutLoaderTest, MissingFramesFilesAndFontsAreLoggedAndTheTreeStillLoads) {
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     Node* root = LayoutLoader::load("ui/missing_assets.json");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(childOf<ImageView>(root, 1)->getSpriteFrame(), nullptr);
@@ -116,7 +116,7 @@ TEST_F(LayoutLoaderTest, FilesThatAreNoLayoutGiveNothing) {
     for (const char* file :
          {"ui/garbage.json", "ui/truncated.json", "ui/not_a_layout.json", "ui/none.json"}) {
         SCOPED_TRACE(file);
-        zerb::test::LogCapture log;
+        zerbtest::LogCapture log;
         EXPECT_EQ(LayoutLoader::load(file), nullptr);
         EXPECT_EQ(log.count(file), 1u);
     }

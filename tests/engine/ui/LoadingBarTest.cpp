@@ -1,9 +1,9 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ImageView.h"
 
-#include "engine/data/LogCapture.h"
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/QuadRecorder.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST_F(LoadingBarTest, TintScaleAndAMissingPicture) {
     ASSERT_EQ(recorder.quadCount(), 1u);
     EXPECT_EQ(zerbtest::boundsOf(recorder.calls[0].quads[0]), Rect(0, 0, 100, 10));
 
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     LoadingBar* missing = LoadingBar::create("no_bar.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
@@ -91,7 +91,7 @@ TEST_F(LoadingBarTest, ImageViewIsASpriteThatLoadsFramesAndFiles) {
     image->loadTexture("ui/picture.png", TextureSource::File);
     EXPECT_EQ(image->getContentSize(), Size(6, 4));
 
-    zerb::test::LogCapture log;
+    zerbtest::LogCapture log;
     ImageView* missing = ImageView::create("no_such_icon.png");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getSpriteFrame(), nullptr);

@@ -9,9 +9,11 @@
 #include "game/battle/PartsGameRockSprite.h"
 #include "game/battle/SceneGame.h"
 #include "game/store/SaveKeys.h"
+#include "support/LogCapture.h"
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +52,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::log::setSink({});
-        engine::log::setMinimumLevel(engine::log::Level::Warning);
+        logCapture.reset();
         BattleTestFixture::TearDown();
     }
 
@@ -108,21 +109,10 @@ protected:
         return found;
     }
 
-    void captureLog() {
-        engine::log::setMinimumLevel(engine::log::Level::Debug);
-        engine::log::setSink([this](engine::log::Level, const std::string&, const std::string& text) {
-            logLines.push_back(text);
-        });
-    }
+    /// Collects the log lines written from now on, debug lines included.
+    void captureLog() { logCapture = std::make_unique<LogCapture>(engine::log::Level::Debug); }
 
-    bool logged(const std::string& part) const {
-        for (const std::string& line : logLines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool logged(const std::string& part) const { return logCapture && logCapture->count(part) > 0; }
 
     ScriptedRandom random;
     SceneGame* game = nullptr;
@@ -130,7 +120,7 @@ protected:
     engine::Node* map = nullptr;
     engine::Node* enemyBatch = nullptr;
     engine::Node* robot = nullptr;
-    std::vector<std::string> logLines;
+    std::unique_ptr<LogCapture> logCapture;
 };
 
 } // namespace zerbtest

@@ -11,7 +11,9 @@
 #include "game/battle/PartsGameEnemySpriteDelegate.h"
 #include "game/battle/PartsGameObstacleSprite.h"
 #include "game/battle/SceneGame.h"
+#include "support/LogCapture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,8 +93,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::log::setSink({});
-        engine::log::setMinimumLevel(engine::log::Level::Warning);
+        logCapture.reset();
         BattleTestFixture::TearDown();
     }
 
@@ -126,21 +127,9 @@ protected:
     }
 
     /// Collects the log lines written from now on, debug lines included.
-    void captureLog() {
-        engine::log::setMinimumLevel(engine::log::Level::Debug);
-        engine::log::setSink([this](engine::log::Level, const std::string&, const std::string& text) {
-            logLines.push_back(text);
-        });
-    }
+    void captureLog() { logCapture = std::make_unique<LogCapture>(engine::log::Level::Debug); }
 
-    bool logged(const std::string& part) const {
-        for (const std::string& line : logLines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool logged(const std::string& part) const { return logCapture && logCapture->count(part) > 0; }
 
     DataManagerGame* data = nullptr;
     engine::Node* map = nullptr;
@@ -150,7 +139,7 @@ protected:
     engine::Sprite* robot = nullptr;
     RecordingCombatDelegate reports;
     ScriptedRandom random;
-    std::vector<std::string> logLines;
+    std::unique_ptr<LogCapture> logCapture;
 };
 
 } // namespace zerbtest

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace zerb::test {
+namespace zerbtest {
 
-/// Collects the log lines written while it lives (warnings and errors: the test main drops the
-/// rest), then gives the default sink back.
+/// Collects the log lines written while it lives, from `minimum` up (the test main keeps only
+/// warnings and errors), then gives the default sink and level back.
 class LogCapture {
 public:
     struct Line {
@@ -17,13 +17,17 @@ public:
         std::string text;
     };
 
-    LogCapture() {
+    explicit LogCapture(engine::log::Level minimum = engine::log::Level::Warning) {
+        engine::log::setMinimumLevel(minimum);
         engine::log::setSink(
             [this](engine::log::Level level, const std::string& tag, const std::string& text) {
                 lines.push_back({level, tag, text});
             });
     }
-    ~LogCapture() { engine::log::setSink({}); }
+    ~LogCapture() {
+        engine::log::setSink({});
+        engine::log::setMinimumLevel(engine::log::Level::Warning);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -39,4 +43,4 @@ public:
     std::vector<Line> lines;
 };
 
-} // namespace zerb::test
+} // namespace zerbtest
