@@ -72,14 +72,10 @@ PartsGameCharacterSprite::Facing PartsGameCharacterSprite::facingForAngle(float 
 
 bool PartsGameCharacterSprite::init() {
     m_red = SaveKeys::limiterRelease1Bought.read() == 1;
-    // Not initWithSpriteFrameName: that runs init() again, which is this function.
-    engine::SpriteFrame* first =
-        engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName(false, 1));
-    if (first == nullptr || !Sprite::init()) {
+    if (!initWithSpriteFrameName(frameName(false, 1))) {
         engine::log::error("battle", "robot frame %s is missing", frameName(false, 1).c_str());
         return false;
     }
-    setSpriteFrame(first);
     setScale(ROBOT_SCALE);
     initRecastBar();
     scheduleUpdate();

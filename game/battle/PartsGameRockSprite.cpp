@@ -170,12 +170,9 @@ void PartsGameRockSprite::setRockEffectScale(float scale) {
 }
 
 bool PartsGameRockSprite::init() {
-    // Not initWithSpriteFrameName: that runs init() again, which is this function.
-    engine::SpriteFrame* ball = engine::SpriteFrameCache::instance().getSpriteFrameByName("ball.png");
-    if (ball == nullptr || !Sprite::init()) {
+    if (!initWithSpriteFrameName("ball.png")) {
         return false;
     }
-    setSpriteFrame(ball);
     DataManagerGame* data = DataManagerGame::sharedDataManager();
     m_rockHP = data->getRockHPBase();
     m_rockScale = scaleForCharge(m_rockCharge);

@@ -122,13 +122,13 @@ TEST_F(AssetContractTest, EveryNamedFileExists) {
 
 TEST_F(AssetContractTest, EverySheetLoadsWithItsFrames) {
     SpriteFrameCache& cache = SpriteFrameCache::instance();
-    for (const auto& [sheet, spec] : requirements()["sheets"].items()) {
+    for (const auto& [sheet, need] : requirements()["sheets"].items()) {
         EXPECT_TRUE(cache.isSheetLoaded(sheet)) << sheet;
-        for (const auto& frame : spec["frames"]) {
+        for (const auto& frame : need["frames"]) {
             SpriteFrame* found = cache.findSpriteFrame(frame.get<std::string>());
             ASSERT_NE(found, nullptr) << frame << " of " << sheet;
             EXPECT_EQ(found->getTexture()->getPath(),
-                      FileUtils::instance().fullPathForFilename(spec["texture"].get<std::string>()))
+                      FileUtils::instance().fullPathForFilename(need["texture"].get<std::string>()))
                 << frame << " must be on the texture of " << sheet;
         }
     }
@@ -138,16 +138,16 @@ TEST_F(AssetContractTest, EverySheetLoadsWithItsFrames) {
 }
 
 TEST_F(AssetContractTest, EveryLayoutHasItsTagsWithTheirKinds) {
-    for (const auto& [file, spec] : requirements()["layouts"].items()) {
+    for (const auto& [file, need] : requirements()["layouts"].items()) {
         Node* root = LayoutLoader::load(file);
         ASSERT_NE(root, nullptr) << file;
-        for (const auto& [tag, kind] : spec["children"].items()) {
+        for (const auto& [tag, kind] : need["children"].items()) {
             Node* child = root->getChildByTag(std::stoi(tag));
             EXPECT_TRUE(isKind(child, kind.get<std::string>()))
                 << file << " tag " << tag << " must be " << kind;
         }
-        if (spec.contains("nested")) {
-            for (const auto& [parentTag, children] : spec["nested"].items()) {
+        if (need.contains("nested")) {
+            for (const auto& [parentTag, children] : need["nested"].items()) {
                 Node* parent = root->getChildByTag(std::stoi(parentTag));
                 ASSERT_NE(parent, nullptr) << file << " tag " << parentTag;
                 for (const auto& [tag, kind] : children.items()) {
@@ -156,8 +156,8 @@ TEST_F(AssetContractTest, EveryLayoutHasItsTagsWithTheirKinds) {
                 }
             }
         }
-        if (spec.contains("initial")) {
-            for (const auto& [tag, initial] : spec["initial"].items()) {
+        if (need.contains("initial")) {
+            for (const auto& [tag, initial] : need["initial"].items()) {
                 Node* child = root->getChildByTag(std::stoi(tag));
                 if (initial.contains("percent")) {
                     auto* bar = dynamic_cast<LoadingBar*>(child);
@@ -177,7 +177,7 @@ TEST_F(AssetContractTest, EveryLayoutHasItsTagsWithTheirKinds) {
 }
 
 TEST_F(AssetContractTest, EveryLayoutTextCanBeShownByItsFont) {
-    for (const auto& [file, spec] : requirements()["layouts"].items()) {
+    for (const auto& [file, need] : requirements()["layouts"].items()) {
         std::vector<Node*> nodes;
         collect(LayoutLoader::load(file), nodes);
         for (Node* node : nodes) {
@@ -190,19 +190,19 @@ TEST_F(AssetContractTest, EveryLayoutTextCanBeShownByItsFont) {
 }
 
 TEST_F(AssetContractTest, EveryGameTextCanBeShownByItsFont) {
-    for (const auto& [fontFile, spec] : requirements()["fonts"].items()) {
+    for (const auto& [fontFile, need] : requirements()["fonts"].items()) {
         BitmapFont* font = BitmapFont::get(fontFile);
         ASSERT_NE(font, nullptr) << fontFile;
-        for (const auto& text : spec["texts"]) {
+        for (const auto& text : need["texts"]) {
             expectFontShows(*font, text.get<std::string>(), "game text");
         }
-        if (spec.value("ascii", false)) {
+        if (need.value("ascii", false)) {
             for (char c = 32; c < 127; ++c) {
                 EXPECT_NE(font->findGlyph(static_cast<char32_t>(c)), nullptr)
                     << fontFile << " lacks '" << c << "'";
             }
         }
-        for (const auto& reference : spec.value("data_texts", Json::array())) {
+        for (const auto& reference : need.value("data_texts", Json::array())) {
             for (const std::string& text : dataTexts(reference.get<std::string>())) {
                 expectFontShows(*font, text, reference.get<std::string>());
             }
@@ -252,15 +252,15 @@ TEST_F(AssetContractTest, DataTablesHoldTheirKeysAndLengths) {
     }
 
     ValueVector shop = PlistReader::readVector("data/shop.plist");
-    const Json& shopSpec = data["data/shop.plist"];
-    ASSERT_EQ(shop.size(), shopSpec["length"].get<size_t>());
+    const Json& shopNeed = data["data/shop.plist"];
+    ASSERT_EQ(shop.size(), shopNeed["length"].get<size_t>());
     for (size_t item = 0; item < shop.size(); ++item) {
         const ValueMap& entry = shop[item].asValueMap();
         EXPECT_EQ(valueAt(entry, "price").asValueVector().size(),
-                  shopSpec["price_lengths"][item].get<size_t>())
+                  shopNeed["price_lengths"][item].get<size_t>())
             << "item " << item + 1;
     }
-    for (const auto& item : shopSpec["desc_required"]) {
+    for (const auto& item : shopNeed["desc_required"]) {
         EXPECT_FALSE(valueAt(shop[item.get<size_t>() - 1].asValueMap(), "desc").asString().empty()) << item;
     }
 
@@ -274,14 +274,14 @@ TEST_F(AssetContractTest, DataTablesHoldTheirKeysAndLengths) {
 }
 
 TEST_F(AssetContractTest, ParticleEffectsAndTheArenaMapLoad) {
-    for (const auto& [file, spec] : requirements()["particles"].items()) {
+    for (const auto& [file, need] : requirements()["particles"].items()) {
         RefPtr<ParticleSystem> effect = ParticleSystem::create(file);
         ASSERT_TRUE(effect) << file;
-        if (spec.value("finite_duration", false)) {
+        if (need.value("finite_duration", false)) {
             EXPECT_GT(effect->getDuration(), 0) << file << " must end by itself";
         }
     }
-    for (const auto& [file, spec] : requirements()["tiled_map"].items()) {
+    for (const auto& [file, need] : requirements()["tiled_map"].items()) {
         RefPtr<TMXTiledMap> map = TMXTiledMap::create(file);
         ASSERT_TRUE(map) << file;
         Size size = map->getContentSize();
