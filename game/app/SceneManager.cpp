@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/PlaceholderScene.h"
 #include "game/battle/SceneGame.h"
+#include "game/screens/SceneHome.h"
 
 void SceneManager::moveScene(int code) {
     engine::Scene* scene = nullptr;
@@ -13,7 +13,7 @@ void SceneManager::moveScene(int code) {
         scene = SceneGame::scene();
         break;
     case HOME:
-        scene = PlaceholderScene::scene("home");
+        scene = SceneHome::scene();
         break;
     default:
         engine::log::debug("scene", "moveScene(%d): no scene has this code", code);

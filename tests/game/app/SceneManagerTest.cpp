@@ -13,7 +13,7 @@ TEST(SceneManager, CodesZeroAndTwoCrossFadeToTheirScenesOthersDoNothing) {
         int code;
         std::string layerClass; // "" for no change
     };
-    const Case cases[] = {{0, "SceneGame"}, {2, "PlaceholderScene"}, {1, ""}, {7, ""}, {-1, ""}};
+    const Case cases[] = {{0, "SceneGame"}, {2, "SceneHome"}, {1, ""}, {7, ""}, {-1, ""}};
     for (const Case& c : cases) {
         FreshSaveState state;
         engine::Director& director = engine::Director::instance();

@@ -91,8 +91,7 @@ TEST_F(SceneTitleTest, ATouchLeadsIntoABattleOrHomeByTheHelpFlag) {
         int helpFinished;
         std::string layerClass;
     };
-    // The home screen is still a placeholder.
-    const Case cases[] = {{0, "SceneGame"}, {1, "PlaceholderScene"}, {5, "PlaceholderScene"}};
+    const Case cases[] = {{0, "SceneGame"}, {1, "SceneHome"}, {5, "SceneHome"}};
     for (const Case& c : cases) {
         engine::Director::instance().reset();
         SaveKeys::helpFinished.write(c.helpFinished);
