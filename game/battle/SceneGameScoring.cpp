@@ -17,7 +17,7 @@
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
-#include "game/battle/PartsGameLevelUpPlaceholderLayer.h"
+#include "game/growth/PartsGameLevelUpLayer.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -69,7 +69,7 @@ engine::ParticleSystem* addEffect(engine::Node* parent, const char* file, engine
 /// Pauses the battle and lays the level-up layer over it.
 void openLevelUpLayer(SceneGame* scene) {
     DataManagerGame* data = DataManagerGame::sharedDataManager();
-    PartsGameLevelUpPlaceholderLayer* layer = PartsGameLevelUpPlaceholderLayer::create();
+    PartsGameLevelUpLayer* layer = PartsGameLevelUpLayer::create();
     if (layer == nullptr) {
         // Without the layer nothing would ever resume the battle.
         engine::log::error(LOG_TAG, "the level-up layer could not be opened; the battle goes on");

@@ -4,7 +4,7 @@
 #include "engine/data/PlistReader.h"
 #include "engine/input/Touch.h"
 #include "game/battle/PartsGameItemSprite.h"
-#include "game/battle/PartsGameLevelUpPlaceholderLayer.h"
+#include "game/growth/LevelUpLayerAnswers.h"
 #include "game/screens/PlaceholderResultLayer.h"
 #include "game/store/Utility.h"
 
@@ -75,9 +75,9 @@ protected:
                 dynamic_cast<engine::Layer*>(game->getChildByTag(SceneGame::TAG_POPUP_SKIP_NOTICE))) {
             game->tapPositiveButton(notice);
         }
-        if (auto* levelUp = dynamic_cast<PartsGameLevelUpPlaceholderLayer*>(
+        if (auto* levelUp = dynamic_cast<PartsGameLevelUpLayer*>(
                 game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER))) {
-            levelUp->confirm();
+            zerbtest::confirmLevelUp(levelUp);
             ++levelUps;
         }
 

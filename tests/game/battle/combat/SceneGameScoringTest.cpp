@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/battle/PartsGameLevelUpPlaceholderLayer.h"
+#include "game/growth/LevelUpLayerAnswers.h"
 #include "game/screens/PlaceholderResultLayer.h"
 
 #include <gtest/gtest.h>
@@ -140,12 +140,12 @@ TEST_F(SceneGameScoringTest, ExperienceExactlyAtTheNeedDoesNotLevelUpOneMorePoin
     step(61);
     EXPECT_TRUE(engine::Director::instance().isPaused());
     auto* layer =
-        dynamic_cast<PartsGameLevelUpPlaceholderLayer*>(game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER));
+        dynamic_cast<PartsGameLevelUpLayer*>(game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getLocalZOrder(), SceneGame::Z_LEVEL_UP_LAYER);
     EXPECT_EQ(host.calls.back().name, "showAdView");
 
-    layer->confirm();
+    zerbtest::confirmLevelUp(layer);
     EXPECT_FALSE(engine::Director::instance().isPaused());
     EXPECT_EQ(data->getGameState(), 1);
     EXPECT_EQ(game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER), nullptr);
