@@ -66,10 +66,17 @@ void ShopCatalog::load(const std::string& file) {
     }
     for (size_t index = 0; index < entries.size() && index < static_cast<size_t>(ITEM_COUNT); ++index) {
         int item = static_cast<int>(index) + 1;
+        if (entries[index].getType() != engine::Value::Type::Map) {
+            engine::log::error("shop", "%s: item %d is not a dictionary", file.c_str(), item);
+        }
         const engine::ValueMap& entry = entries[index].asValueMap();
         Item parsed;
         for (const engine::Value& price : engine::valueAt(entry, "price").asValueVector()) {
             parsed.prices.push_back(price.asInt());
+            if (parsed.prices.back() < 1) {
+                engine::log::error("shop", "%s: item %d costs %d at level %zu; that level is not for sale",
+                                   file.c_str(), item, parsed.prices.back(), parsed.prices.size() - 1);
+            }
         }
         if (parsed.prices.size() < static_cast<size_t>(getLevelCount(item))) {
             engine::log::error("shop",

@@ -55,7 +55,7 @@ protected:
     /// The root of "image/Shop_1.json" inside the shop.
     engine::Node* layoutRoot() const {
         for (engine::Node* child : shop->getChildren()) {
-            if (child->getChildByTag(5) != nullptr) {
+            if (child->getChildByTag(4) != nullptr) {
                 return child;
             }
         }
