@@ -1,0 +1,218 @@
+#include "../online/MainLoopPump.h"
+#include "SceneHomeTestFixture.h"
+#include "engine/label/SystemLabel.h"
+#include "engine/ui/ScrollView.h"
+#include "game/screens/PartsHomeRankingCellLayer.h"
+#include "game/store/SaveKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr engine::Color3B ORANGE{255, 127, 0};
+
+/// A ranking answer with `count` entries named P1, P2 … with falling scores.
+std::string answerWith(int count, int myRank) {
+    std::string entries;
+    for (int k = 1; k <= count; ++k) {
+        entries += (k > 1 ? "," : "") + std::string(R"({"name":"P)") + std::to_string(k) + R"(","score":")" +
+                   std::to_string(100000 - k) + R"(","rank":")" + std::to_string(k) + R"("})";
+    }
+    return R"({"world_normal":[)" + entries + R"(],"myrank_normal":)" + std::to_string(myRank) + "}";
+}
+
+/// What a ranking row shows: rank, name and score.
+struct Shown {
+    std::string num;
+    std::string name;
+    std::string score;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+    *out << '{' << shown.num << ", \"" << shown.name << "\", " << shown.score << '}';
+}
+
+class RankingBoardTest : public zerbtest::SceneHomeTestFixture {
+protected:
+    void receive(const std::string& answer) { DataManagerHome::sharedDataManager()->jsonParse(answer); }
+
+    std::vector<PartsHomeRankingCellLayer*> rows() const {
+        std::vector<PartsHomeRankingCellLayer*> found;
+        for (engine::Node* child : home->getRankingContainer()->getChildren()) {
+            if (auto* row = dynamic_cast<PartsHomeRankingCellLayer*>(child)) {
+                found.push_back(row);
+            }
+        }
+        return found;
+    }
+
+    static Shown shown(PartsHomeRankingCellLayer* row) {
+        return {row->getLabelNum()->getString(), row->getLabelName()->getString(),
+                row->getLabelScore()->getString()};
+    }
+
+    engine::ScrollView* scrollView() const {
+        return dynamic_cast<engine::ScrollView*>(home->getRankingContainer()->getParent());
+    }
+};
+
+TEST_F(RankingBoardTest, NoBoardBeforeTheFirstAnswer) {
+    ASSERT_NE(openHome(), nullptr);
+    step(60);
+    EXPECT_EQ(home->getChildByTag(SceneHome::TAG_RANKING_BOARD), nullptr);
+    EXPECT_EQ(home->getRankingContainer(), nullptr);
+}
+
+TEST_F(RankingBoardTest, AnEmptyRankingShowsOnlyThePlayerAtTheTop) {
+    SaveKeys::highScore.write(48620);
+    ASSERT_NE(openHome(), nullptr);
+    receive(R"({"world_normal":[],"myrank_normal":7})");
+    ASSERT_NE(home->getRankingContainer(), nullptr);
+    EXPECT_EQ(home->getRankingContainer()->getContentSize(), (engine::Size{400, 75}));
+    std::vector<PartsHomeRankingCellLayer*> list = rows();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(shown(list[0]), (Shown{"7", "あなた", "48,620"}));
+    // The frame is 380 wide at x 206: rows start at 16, the first 96 below the container's top.
+    EXPECT_EQ(list[0]->getPosition(), (engine::Vec2{16, 75 - 64 - 32}));
+    EXPECT_EQ(list[0]->getLabelName()->getColor(), ORANGE);
+    EXPECT_EQ(list[0]->getLabelNum()->getColor(), ORANGE);
+    EXPECT_EQ(list[0]->getLabelScore()->getColor(), engine::Color3B::WHITE);
+    // A container lower than the view shows at the view's top.
+    EXPECT_FLOAT_EQ(scrollView()->getContentOffset().y, -(75 - 0.98f * 400));
+}
+
+TEST_F(RankingBoardTest, TenEntriesAreFollowedByThePlayer) {
+    ASSERT_NE(openHome(), nullptr);
+    receive(answerWith(10, 42));
+    EXPECT_EQ(home->getRankingContainer()->getContentSize(), (engine::Size{400, 725}));
+    std::vector<PartsHomeRankingCellLayer*> list = rows();
+    ASSERT_EQ(list.size(), 11u);
+    for (size_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(list[k]->getPosition(), (engine::Vec2{16, 629 - 65.0f * static_cast<float>(k)})) << k;
+        EXPECT_EQ(shown(list[k]).name, "P" + std::to_string(k + 1));
+        EXPECT_EQ(list[k]->getLabelName()->getColor(), engine::Color3B::WHITE) << k;
+    }
+    EXPECT_FLOAT_EQ(list[0]->getPositionY() - list[10]->getPositionY(), 650);
+    EXPECT_EQ(shown(list[10]), (Shown{"42", "あなた", "0"}));
+
+    engine::ScrollView* scroll = scrollView();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->getViewSize().width, 380);
+    EXPECT_FLOAT_EQ(scroll->getViewSize().height, 0.98f * 400);
+    EXPECT_FLOAT_EQ(scroll->getPositionX(), 16);
+    EXPECT_FLOAT_EQ(scroll->getPositionY(), 460 - 0.49f * 400);
+    EXPECT_FLOAT_EQ(scroll->getContainerSize().height, 725);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, -(725 - 0.98f * 400));
+    EXPECT_EQ(scroll->getDirection(), engine::ScrollView::Direction::Vertical);
+    EXPECT_EQ(scroll->getLocalZOrder(), 1);
+    engine::Node* holder = scroll->getParent();
+    EXPECT_EQ(holder, home->getChildByTag(SceneHome::TAG_RANKING_BOARD));
+    EXPECT_EQ(holder->getDisplayedOpacity(), 0);
+    EXPECT_EQ(list[0]->getLabelScore()->getDisplayedOpacity(), 255)
+        << "the clear holder must not hide the rows";
+}
+
+TEST_F(RankingBoardTest, EntriesShowTheirTextsAsNumbers) {
+    struct Case {
+        const char* entry;
+        Shown expected;
+    };
+    const Case cases[] = {
+        {R"({"name":"Rocky","score":"1902560","rank":"12"})", {"12", "Rocky", "1,902,560"}},
+        {R"({"name":"","score":"5","rank":"1"})", {"1", "", "5"}},
+        {R"({"name":"むしむしハンター","score":"12x","rank":"abc"})", {"0", "むしむしハンター", "12"}},
+        {R"({"NAME":"upper","Score":7,"RANK":3})", {"3", "upper", "7"}},
+        {R"({})", {"0", "", "0"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(openHome(), nullptr);
+        receive(std::string(R"({"world_normal":[)") + c.entry + R"(],"myrank_normal":1})");
+        std::vector<PartsHomeRankingCellLayer*> list = rows();
+        ASSERT_EQ(list.size(), 2u) << c.entry;
+        EXPECT_EQ(shown(list[0]), c.expected) << c.entry;
+        closeHome();
+    }
+}
+
+TEST_F(RankingBoardTest, ThePlayersRowShowsTheStoredHighScore) {
+    SaveKeys::highScore.write(1234567);
+    ASSERT_NE(openHome(), nullptr);
+    receive(R"({"world_normal":[{"name":"me","score":"999","rank":"1"}],"myrank_normal":1})");
+    std::vector<PartsHomeRankingCellLayer*> list = rows();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(shown(list[0]).score, "999");
+    EXPECT_EQ(shown(list[1]), (Shown{"1", "あなた", "1,234,567"}));
+}
+
+TEST_F(RankingBoardTest, ALaterAnswerChangesNothingOnScreen) {
+    ASSERT_NE(openHome(), nullptr);
+    receive(answerWith(3, 4));
+    engine::Layer* container = home->getRankingContainer();
+    receive(answerWith(8, 9));
+    EXPECT_EQ(home->getRankingContainer(), container);
+    EXPECT_EQ(rows().size(), 4u);
+    EXPECT_EQ(shown(rows()[3]).num, "4");
+    size_t holders = 0;
+    for (engine::Node* child : home->getChildren()) {
+        holders += child->getTag() == SceneHome::TAG_RANKING_BOARD ? 1 : 0;
+    }
+    EXPECT_EQ(holders, 1u);
+    EXPECT_EQ(DataManagerHome::sharedDataManager()->getMyRank(), 9) << "the client keeps the new values";
+}
+
+TEST_F(RankingBoardTest, TheBoardRisesWithTheLayout) {
+    engine::Director::instance().setFrameSize({1136, 500});
+    ASSERT_NE(openHome(), nullptr);
+    receive(answerWith(2, 3));
+    EXPECT_FLOAT_EQ(home->getChildByTag(SceneHome::TAG_RANKING_BOARD)->getPositionY(), 60);
+}
+
+TEST_F(RankingBoardTest, TheRankingServersAnswerBuildsTheBoard) {
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Answer{200, answerWith(5, 6)};
+    });
+    RankingServer::setBaseUrl(server.getBaseUrl());
+    ASSERT_NE(openHome(), nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return home->getChildByTag(SceneHome::TAG_RANKING_BOARD) != nullptr; }));
+    ASSERT_EQ(server.getRequests().size(), 1u);
+    EXPECT_EQ(server.getRequests()[0].path, "/Zerb/ranking_json.php");
+    EXPECT_EQ(server.getRequests()[0].body, "uid=0");
+    EXPECT_EQ(rows().size(), 6u);
+}
+
+TEST_F(RankingBoardTest, ARowNamesItsPlayerInTheSystemFontOnThePlaceholder) {
+    PartsHomeRankingCellLayer* row = PartsHomeRankingCellLayer::create();
+    ASSERT_NE(row, nullptr);
+    engine::SystemLabel* name = row->getLabelName();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getParent(), row);
+    EXPECT_EQ(name->getString(), "名無しさん");
+    EXPECT_EQ(name->getFontName(), "HiraKakuProN-W6");
+    EXPECT_FLOAT_EQ(name->getFontSize(), 20);
+    EXPECT_EQ(name->getTextColor(), (engine::Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(name->getOutlineWidth(), 1);
+    EXPECT_EQ(name->getOutlineColor(), (engine::Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(name->getHorizontalAlignment(), engine::TextHAlignment::Left);
+    EXPECT_EQ(name->getVerticalAlignment(), engine::TextVAlignment::Top);
+    engine::Node* placeholder = (*row->getChildren().begin())->getChildByTag(3);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(name->getPosition(), placeholder->getPosition());
+    EXPECT_EQ(name->getAnchorPoint(), placeholder->getAnchorPoint());
+    EXPECT_EQ(row->getLabelNum(), (*row->getChildren().begin())->getChildByTag(2));
+    EXPECT_EQ(row->getLabelScore(), (*row->getChildren().begin())->getChildByTag(4));
+
+    row->setNum(1234);
+    row->setScore(1234);
+    row->setName("");
+    EXPECT_EQ(row->getLabelNum()->getString(), "1234");
+    EXPECT_EQ(row->getLabelScore()->getString(), "1,234");
+    EXPECT_EQ(name->getString(), "");
+}
+
+} // namespace
