@@ -165,11 +165,16 @@ protected:
 };
 
 TEST_F(BattleScenarioTest, ABattlePlaysFromTheFirstStageToTheRobotsDeath) {
-    // A seasoned player: stage 30 reached before, 150 hit points, strong rocks, the three-way
-    // shot, the double shot and a revival.
+    // A seasoned player: stage 30 reached before, health at rank "b" (175 hit points), rocks at
+    // rank "a" (strength 4.4), the three-way shot, the double shot and a revival. Ranks and values
+    // go together: every level-up confirmation writes the values of the saved ranks again.
     SaveKeys::bestStagesCleared.write(30);
-    SaveKeys::hpValue.write(150);
-    SaveKeys::powerValue.write(4);
+    SaveKeys::hpLevel.write(40);
+    SaveKeys::hpRank.write("b");
+    SaveKeys::hpValue.write(175);
+    SaveKeys::powerLevel.write(56);
+    SaveKeys::powerRank.write("a");
+    SaveKeys::powerValue.write(4.4f);
     SaveKeys::multiWayLevel.write(2);
     SaveKeys::doubleShotBought.write(1);
     SaveKeys::revivalBought.write(1);
