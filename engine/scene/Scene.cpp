@@ -42,6 +42,10 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setContentSize({width, height});
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
+    // The colour and opacity describe the fill only: a dimming or invisible layer does not tint
+    // or hide what is put on it.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     bool init() override;
 };
 
-/// A layer filled with one colour.
+/// A layer filled with one colour. Its colour and opacity are its fill's; they do not cascade
+/// to its children.
 class LayerColor : public Layer {
 public:
     /// As large as the design area.

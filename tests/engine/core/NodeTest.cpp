@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,12 @@ TEST_F(NodeTest, RemovalWithCleanupStopsTimersAndActionsWithoutCleanupPausesThem
     EXPECT_EQ(fired, 2);
     EXPECT_FALSE(node->isScheduled("tick"));
     node->release();
+}
+
+TEST_F(NodeTest, AColourLayerDoesNotFadeOrTintWhatLiesOnIt) {
+    LayerColor* holder = LayerColor::create({0, 0, 0, 0});
+    Node* cell = Node::create();
+    holder->addChild(cell);
+    EXPECT_EQ(cell->getDisplayedOpacity(), 255);
+    EXPECT_EQ(cell->getDisplayedColor(), Color3B::WHITE);
 }
