@@ -17,9 +17,9 @@
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameControllerSprite.h"
 #include "game/battle/PartsGameObstacleSprite.h"
-#include "game/screens/PlaceholderResultLayer.h"
 #include "game/screens/PopUpLayer.h"
 #include "game/screens/SceneHelp.h"
+#include "game/screens/SceneResult.h"
 #include "game/store/SaveKeys.h"
 
 #include <array>
@@ -627,9 +627,9 @@ void SceneGame::onFinishHelp() {
 
 void SceneGame::showResult() {
     const DataManagerGame* data = DataManagerGame::sharedDataManager();
-    PlaceholderResultLayer::Records records{data->getWaveClearCount(), data->getScoreCount(), m_maxCombo,
-                                            data->getCoinCount(), data->getKillCount()};
-    if (PlaceholderResultLayer* result = PlaceholderResultLayer::create(records)) {
+    SceneResult::records records{data->getWaveClearCount(), data->getScoreCount(), m_maxCombo,
+                                 data->getCoinCount(), data->getKillCount()};
+    if (SceneResult* result = SceneResult::create(records)) {
         addChild(result, Z_OVERLAY);
     }
     NativeLauncher::showBanner();

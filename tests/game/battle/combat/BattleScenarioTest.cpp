@@ -5,7 +5,7 @@
 #include "engine/input/Touch.h"
 #include "game/battle/PartsGameItemSprite.h"
 #include "game/growth/LevelUpLayerAnswers.h"
-#include "game/screens/PlaceholderResultLayer.h"
+#include "game/screens/SceneResult.h"
 #include "game/store/Utility.h"
 
 #include <gtest/gtest.h>
@@ -226,12 +226,12 @@ TEST_F(BattleScenarioTest, ABattlePlaysFromTheFirstStageToTheRobotsDeath) {
         playFrame(frame + wait, false);
     }
 
-    PlaceholderResultLayer* result = nullptr;
+    SceneResult* result = nullptr;
     for (engine::Node* child : game->getChildren()) {
-        result = result != nullptr ? result : dynamic_cast<PlaceholderResultLayer*>(child);
+        result = result != nullptr ? result : dynamic_cast<SceneResult*>(child);
     }
     ASSERT_NE(result, nullptr);
-    const PlaceholderResultLayer::Records& records = result->getRecords();
+    const SceneResult::records& records = result->getRecords();
     EXPECT_EQ(records.killCount, data->getKillCount());
     EXPECT_EQ(records.scoreCount, data->getScoreCount());
     EXPECT_EQ(records.coinCount, data->getCoinCount());

@@ -4,7 +4,7 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/growth/LevelUpLayerAnswers.h"
-#include "game/screens/PlaceholderResultLayer.h"
+#include "game/screens/SceneResult.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
 
     engine::Node* resultLayer() {
         for (engine::Node* child : game->getChildren()) {
-            if (dynamic_cast<PlaceholderResultLayer*>(child) != nullptr) {
+            if (dynamic_cast<SceneResult*>(child) != nullptr) {
                 return child;
             }
         }
@@ -252,7 +252,7 @@ TEST_F(SceneGameScoringTest, TheDeathSequenceEndsInTheResult5_5SecondsLater) {
     step(178);
     EXPECT_EQ(resultLayer(), nullptr);
     step(2);
-    auto* result = dynamic_cast<PlaceholderResultLayer*>(resultLayer());
+    auto* result = dynamic_cast<SceneResult*>(resultLayer());
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->getRecords().killCount, 7);
     EXPECT_EQ(result->getRecords().scoreCount, 1234);
