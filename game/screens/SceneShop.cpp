@@ -176,9 +176,6 @@ void SceneShop::setScrollView() {
         return;
     }
     auto* holder = engine::LayerColor::create(TRANSPARENT_COLOR);
-    // Only the holder itself is invisible: its black and its zero opacity must not reach the list.
-    holder->setCascadeColorEnabled(false);
-    holder->setCascadeOpacityEnabled(false);
     holder->setPositionY(m_layoutLift);
     addChild(holder);
 
