@@ -35,9 +35,6 @@ void SceneHome::setScrollView() {
     }
 
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
-    // The holder is only a lifted parent: its transparency and black must not reach the board.
-    holder->setCascadeOpacityEnabled(false);
-    holder->setCascadeColorEnabled(false);
     holder->setPositionY(m_layoutLift);
     holder->setTag(TAG_RANKING_BOARD);
     addChild(holder);

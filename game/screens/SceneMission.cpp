@@ -105,9 +105,6 @@ void SceneMission::setScrollView() {
         return;
     }
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
-    // The holder is only a lifted parent: its transparency and black must not reach the list.
-    holder->setCascadeOpacityEnabled(false);
-    holder->setCascadeColorEnabled(false);
     holder->setPositionY(m_layoutLift);
     addChild(holder);
 
