@@ -50,9 +50,10 @@ constexpr int TAG_SECOND_PENDING_BAR = 47;
 
 /// Dims everything beneath the layer.
 constexpr engine::Color4B DIM_COLOR{0, 0, 0, 200};
-/// A rank picture showing a rank above the saved one.
+/// A rank picture showing a rank above the saved one stands out a little.
 constexpr float RAISED_RANK_SCALE = 1.1f;
-/// Above this the first lift reference sits too low on a tall screen.
+/// The layout's reference node ends at least this far above the visible bottom edge, so that
+/// the confirm button is not cut off on tall screens.
 constexpr float LIFT_MARGIN = 100;
 
 /// The six statuses in their fixed order: the name in the status table and the key of the
