@@ -183,7 +183,10 @@ TEST_F(SceneGameFlowTest, QuitConfirmedLeavesForHomeWithTheBannerShown) {
     tapPopUpButton(SceneGame::TAG_POPUP_QUIT, TAG_POSITIVE);
     EXPECT_FALSE(engine::Director::instance().isPaused());
     EXPECT_TRUE(engine::Director::instance().isInTransition());
-    EXPECT_TRUE(hostCallsSince(before).empty());
+    // The home screen that comes next makes host calls of its own; the battle hides nothing.
+    for (const std::string& call : hostCallsSince(before)) {
+        EXPECT_NE(call, "hideAdView");
+    }
 }
 
 TEST_F(SceneGameFlowTest, ConfirmingTheSkipNoticeResumesAndRemembersIt) {
