@@ -75,8 +75,8 @@ protected:
                 dynamic_cast<engine::Layer*>(game->getChildByTag(SceneGame::TAG_POPUP_SKIP_NOTICE))) {
             game->tapPositiveButton(notice);
         }
-        if (auto* levelUp = dynamic_cast<PartsGameLevelUpLayer*>(
-                game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER))) {
+        if (auto* levelUp =
+                dynamic_cast<PartsGameLevelUpLayer*>(game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER))) {
             zerbtest::confirmLevelUp(levelUp);
             ++levelUps;
         }

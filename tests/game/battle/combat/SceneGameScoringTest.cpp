@@ -139,8 +139,7 @@ TEST_F(SceneGameScoringTest, ExperienceExactlyAtTheNeedDoesNotLevelUpOneMorePoin
 
     step(61);
     EXPECT_TRUE(engine::Director::instance().isPaused());
-    auto* layer =
-        dynamic_cast<PartsGameLevelUpLayer*>(game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER));
+    auto* layer = dynamic_cast<PartsGameLevelUpLayer*>(game->getChildByTag(SceneGame::TAG_LEVEL_UP_LAYER));
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getLocalZOrder(), SceneGame::Z_LEVEL_UP_LAYER);
     EXPECT_EQ(host.calls.back().name, "showAdView");
