@@ -14,6 +14,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/growth/PartsGameLevelUpLayerDelegate.h"
 #include "game/screens/PopUpLayer.h"
+#include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
 
 #include <cstdio>
@@ -52,9 +53,6 @@ constexpr int TAG_SECOND_PENDING_BAR = 47;
 constexpr engine::Color4B DIM_COLOR{0, 0, 0, 200};
 /// A rank picture showing a rank above the saved one stands out a little.
 constexpr float RAISED_RANK_SCALE = 1.1f;
-/// The layout's reference node ends at least this far above the visible bottom edge, so that
-/// the confirm button is not cut off on tall screens.
-constexpr float LIFT_MARGIN = 100;
 
 /// The six statuses in their fixed order: the name in the status table and the key of the
 /// battle value (an integer for health and mana, a float for the others). Their level and rank
@@ -133,7 +131,6 @@ bool PartsGameLevelUpLayer::init() {
     }
     setTouchEvent();
 
-    engine::Director& director = engine::Director::instance();
     addChild(engine::LayerColor::create(DIM_COLOR));
 
     m_layoutRoot = engine::LayoutLoader::load(LAYOUT_FILE);
@@ -151,10 +148,8 @@ bool PartsGameLevelUpLayer::init() {
     reportMissingChildren();
 
     if (engine::Node* reference = getChild(TAG_LIFT_REFERENCE)) {
-        float bottom = reference->getPositionY() - reference->getContentSize().height / 2;
-        float limit = (director.getWinSize().height - director.getVisibleSize().height) * 0.5f + LIFT_MARGIN;
-        if (bottom < limit) {
-            m_layoutRoot->setPositionY(limit - bottom);
+        if (float lift = TallScreenLift::forReference(*reference); lift > 0) {
+            m_layoutRoot->setPositionY(lift);
         }
     }
 

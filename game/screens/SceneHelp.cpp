@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/app/NativeLauncher.h"
+#include "game/screens/TallScreenLift.h"
 
 #include <string>
 
@@ -25,9 +26,6 @@ constexpr int TAG_CLOSE = 4;
 
 constexpr engine::Color4B BACKGROUND_COLOR{100, 100, 100, 100};
 constexpr engine::Color3B DISABLED_TINT{110, 110, 110};
-
-/// The page picture's lower edge stays this far above the bottom of the visible area.
-constexpr float BOTTOM_MARGIN = 100;
 
 void setButtonEnabled(engine::Button* button, bool enabled) {
     if (button == nullptr) {
@@ -79,12 +77,8 @@ bool SceneHelp::initView() {
 
     m_pagePicture = dynamic_cast<engine::Sprite*>(root->getChildByTag(TAG_PAGE));
     if (m_pagePicture != nullptr) {
-        const engine::Director& director = engine::Director::instance();
-        float bottom = m_pagePicture->getPositionY() - m_pagePicture->getContentSize().height / 2;
-        float limit =
-            (director.getWinSize().height - director.getVisibleSize().height) * 0.5f + BOTTOM_MARGIN;
-        if (bottom < limit) {
-            root->setPosition(0, limit - bottom);
+        if (float lift = TallScreenLift::forReference(*m_pagePicture); lift > 0) {
+            root->setPosition(0, lift);
         }
     } else {
         engine::log::warn("help", "%s has no page picture (tag %d)", LAYOUT_FILE, TAG_PAGE);

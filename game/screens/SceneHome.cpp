@@ -18,6 +18,7 @@
 #include "game/screens/SceneHelp.h"
 #include "game/screens/SceneMission.h"
 #include "game/screens/SceneShop.h"
+#include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -44,8 +45,6 @@ constexpr int TAG_HELP_BUTTON = 70;
 constexpr int TAG_LEVEL_UP_BUTTON = 80;
 constexpr int TAG_COINS = 37;
 
-/// The reference node's lower edge stays this far above the bottom of the visible area.
-constexpr float BOTTOM_MARGIN = 100;
 constexpr float AD_DELAY = 0.8f;
 constexpr float MISSION_CHECK_DELAY = 0.5f;
 /// Visits after which the review prompt appears at every opening until the review is done.
@@ -151,11 +150,8 @@ bool SceneHome::initView() {
     addChild(m_layoutRoot);
 
     if (engine::Node* reference = getLayoutChild(TAG_LIFT_REFERENCE)) {
-        const engine::Director& director = engine::Director::instance();
-        float bottom = reference->getPositionY() - 0.5f * reference->getContentSize().height;
-        float limit = (winSize.height - director.getVisibleSize().height) * 0.5f + BOTTOM_MARGIN;
-        if (bottom < limit) {
-            m_layoutLift = limit - bottom;
+        m_layoutLift = TallScreenLift::forReference(*reference);
+        if (m_layoutLift > 0) {
             m_layoutRoot->setPosition(0, m_layoutLift);
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/screens/MissionConditions.h"
 #include "game/screens/PartsMissionCellLayer.h"
+#include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -28,9 +29,6 @@ constexpr int TAG_CLOSE = 3;
 constexpr int TAG_LIST_FRAME = 4;
 
 constexpr engine::Color4B BACKGROUND_COLOR{100, 100, 100, 100};
-
-/// The reference node's lower edge stays this far above the bottom of the visible area.
-constexpr float BOTTOM_MARGIN = 100;
 
 constexpr float ROW_WIDTH = 800;
 constexpr float ROW_PITCH = 60;
@@ -71,12 +69,8 @@ bool SceneMission::initView() {
     addChild(root);
 
     if (engine::Node* reference = root->getChildByTag(TAG_LIFT_REFERENCE)) {
-        const engine::Director& director = engine::Director::instance();
-        float bottom = reference->getPositionY() - 0.5f * reference->getContentSize().height;
-        float limit =
-            (director.getWinSize().height - director.getVisibleSize().height) * 0.5f + BOTTOM_MARGIN;
-        if (bottom < limit) {
-            m_layoutLift = limit - bottom;
+        m_layoutLift = TallScreenLift::forReference(*reference);
+        if (m_layoutLift > 0) {
             root->setPosition(0, m_layoutLift);
         }
     } else {

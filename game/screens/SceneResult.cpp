@@ -12,6 +12,7 @@
 #include "game/app/NativeLauncher.h"
 #include "game/app/SceneManager.h"
 #include "game/battle/DataManagerGame.h"
+#include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -30,8 +31,6 @@ constexpr const char* SOUND_BUTTON = "sound/zerb.mp3";
 constexpr const char* TICK_KEY = "updateCount";
 
 constexpr engine::Color4B BACKGROUND_COLOR{100, 100, 100, 100};
-/// The layout's lower edge stays this far above the bottom of the visible area.
-constexpr float BOTTOM_MARGIN = 100;
 constexpr int MARK_Z_ORDER = 2;
 constexpr float MARK_START_SCALE = 10.0f;
 constexpr float MARK_STEP_SECONDS = 0.1f;
@@ -99,12 +98,8 @@ bool SceneResult::initView() {
     addChild(root);
 
     if (engine::Node* reference = root->getChildByTag(TAG_LIFT_REFERENCE)) {
-        const engine::Director& director = engine::Director::instance();
-        float bottom = reference->getPositionY() - reference->getContentSize().height / 2;
-        float limit =
-            (director.getWinSize().height - director.getVisibleSize().height) * 0.5f + BOTTOM_MARGIN;
-        if (bottom < limit) {
-            m_layoutLift = limit - bottom;
+        m_layoutLift = TallScreenLift::forReference(*reference);
+        if (m_layoutLift > 0) {
             root->setPosition(0, m_layoutLift);
         }
     } else {

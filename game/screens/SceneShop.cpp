@@ -13,6 +13,7 @@
 #include "game/app/NativeLauncher.h"
 #include "game/screens/PartsShopCellLayer.h"
 #include "game/screens/PopUpLayer.h"
+#include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -56,8 +57,6 @@ constexpr int LOCKED_ITEM = 10;
 constexpr engine::Color4B BACKGROUND_COLOR{100, 100, 100, 100};
 constexpr engine::Color4B TRANSPARENT_COLOR{0, 0, 0, 0};
 
-/// The layout's lower edge stays this far above the bottom of the visible area.
-constexpr float BOTTOM_MARGIN = 100;
 /// Cells are 212 points square, two to a column.
 constexpr float CELL_SIZE = 212;
 constexpr float HALF_CELL = CELL_SIZE / 2;
@@ -116,12 +115,8 @@ bool SceneShop::initView() {
     addChild(m_layoutRoot);
 
     if (engine::Node* reference = m_layoutRoot->getChildByTag(TAG_LIFT_REFERENCE)) {
-        const engine::Director& director = engine::Director::instance();
-        float bottom = reference->getPositionY() - 0.5f * reference->getContentSize().height;
-        float limit =
-            (director.getWinSize().height - director.getVisibleSize().height) * 0.5f + BOTTOM_MARGIN;
-        if (bottom < limit) {
-            m_layoutLift = limit - bottom;
+        m_layoutLift = TallScreenLift::forReference(*reference);
+        if (m_layoutLift > 0) {
             m_layoutRoot->setPosition(0, m_layoutLift);
         }
     } else {
