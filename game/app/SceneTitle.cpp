@@ -11,6 +11,7 @@
 #include "game/app/SceneManager.h"
 #include "game/store/LeadingDigits.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/SoundEffect.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void SceneTitle::setTouchEvent() {
         if (!m_acceptingTouches) {
             return false;
         }
-        engine::AudioEngine::instance().playEffect(START_SOUND, false, 1.0f, 0.0f, 1.0f);
+        SoundEffect::play(START_SOUND);
         SceneManager::moveScene(SaveKeys::helpFinished.read() != 0 ? SceneManager::HOME
                                                                    : SceneManager::BATTLE);
         m_acceptingTouches = false;

@@ -21,9 +21,10 @@
 #include "game/screens/SceneHelp.h"
 #include "game/screens/SceneResult.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/SoundEffect.h"
+#include "game/store/TextFormat.h"
 
 #include <array>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -74,16 +75,6 @@ constexpr const char* RECAST_TIMER = "updateRecastCount";
 /// The scene whose battle state the debug dump shows; a scene destroyed after a newer one
 /// registered must not remove the newer one's writer.
 const SceneGame* dumpingScene = nullptr;
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-std::string formatInt(const char* format, int value) {
-    char text[128];
-    std::snprintf(text, sizeof(text), format, value);
-    return text;
-}
 
 template <class T>
 T* findChild(engine::Node* parent, int tag, const char* what) {
@@ -419,7 +410,7 @@ void SceneGame::initView() {
     }
 
     if (m_bombLabel != nullptr) {
-        m_bombLabel->setString(formatInt("×%d", DataManagerGame::sharedDataManager()->getBomb()));
+        m_bombLabel->setString(TextFormat::format("×%d", DataManagerGame::sharedDataManager()->getBomb()));
     }
 
     auto* bombButton = findChild<engine::Button>(m_header, TAG_HEADER_BOMB_BUTTON, "bomb button");
@@ -472,7 +463,7 @@ void SceneGame::reloadExpBar() {
         m_expBar->setPercent(100);
         return;
     }
-    const engine::Value& entry = engine::valueAt(table, formatInt("level%d", level));
+    const engine::Value& entry = engine::valueAt(table, TextFormat::format("level%d", level));
     int next = engine::valueAt(entry.asValueMap(), "next").asInt();
     if (next <= 0) {
         engine::log::warn(LOG_TAG, "experience table: level%d has no positive \"next\"", level);
@@ -530,10 +521,10 @@ void SceneGame::tapPause() {
     if (data->getGameState() != 1) {
         return;
     }
-    playEffect("sound/zerb.mp3");
+    SoundEffect::play("sound/zerb.mp3");
     engine::Director::instance().pause();
-    PopUpLayer* popUp =
-        PopUpLayer::create(formatInt("- ポーズ -\n\nSTAGE %d", data->getWave()), "つづける", "やめる");
+    PopUpLayer* popUp = PopUpLayer::create(TextFormat::format("- ポーズ -\n\nSTAGE %d", data->getWave()),
+                                           "つづける", "やめる");
     if (popUp == nullptr) {
         // No pop-up means no way to resume: the battle goes on instead.
         engine::Director::instance().resume();

@@ -3,7 +3,6 @@
 
 #include "game/battle/SceneGame.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
@@ -12,6 +11,7 @@
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
 #include "game/battle/PartsGameItemSprite.h"
+#include "game/store/SoundEffect.h"
 #include "game/store/Utility.h"
 
 #include <algorithm>
@@ -43,10 +43,6 @@ constexpr std::array<Drop, 7> DROP_TABLE{{
     {20, PartsGameItemSprite::TYPE_SMALL_MP},
     {10, PartsGameItemSprite::TYPE_COIN},
 }};
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 std::string bombText(int bombs) {
     char text[32];
@@ -88,7 +84,7 @@ void SceneGame::getItem(int type) {
         if (m_coinLabel != nullptr) {
             m_coinLabel->setString(Utility::putComma(data->getCoinCount()));
         }
-        playEffect("sound/coin.mp3");
+        SoundEffect::play("sound/coin.mp3");
         break;
     }
     case PartsGameItemSprite::TYPE_BIG_HP:
@@ -96,7 +92,7 @@ void SceneGame::getItem(int type) {
         float share = type == PartsGameItemSprite::TYPE_BIG_HP ? data->getCharacterMaxHP() * 0.25f
                                                                : data->getCharacterMaxHP() / 10;
         data->setCharacterHP(std::min(data->getCharacterHP() + share, data->getCharacterMaxHP()));
-        playEffect("sound/itemget.mp3");
+        SoundEffect::play("sound/itemget.mp3");
         break;
     }
     case PartsGameItemSprite::TYPE_BIG_MP:
@@ -104,7 +100,7 @@ void SceneGame::getItem(int type) {
         float share = type == PartsGameItemSprite::TYPE_BIG_MP ? data->getCharacterMaxMP() * 0.25f
                                                                : data->getCharacterMaxMP() / 10;
         data->setCharacterMP(std::min(data->getCharacterMP() + share, data->getCharacterMaxMP()));
-        playEffect("sound/itemget.mp3");
+        SoundEffect::play("sound/itemget.mp3");
         break;
     }
     case PartsGameItemSprite::TYPE_BOMB:
@@ -113,7 +109,7 @@ void SceneGame::getItem(int type) {
             if (m_bombLabel != nullptr) {
                 m_bombLabel->setString(bombText(data->getBomb()));
             }
-            playEffect("sound/itemget.mp3");
+            SoundEffect::play("sound/itemget.mp3");
         }
         break;
     default:
@@ -127,7 +123,7 @@ void SceneGame::useBomb() {
         m_character == nullptr || m_map == nullptr) {
         return;
     }
-    playEffect("sound/bomb.mp3");
+    SoundEffect::play("sound/bomb.mp3");
     engine::Director& director = engine::Director::instance();
     float lift = (director.getWinSize().height - director.getVisibleSize().height) * 0.5f;
     int z = static_cast<int>(m_map->getContentSize().height + lift);

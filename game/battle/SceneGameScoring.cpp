@@ -19,9 +19,10 @@
 #include "game/battle/PartsGameEnemySprite.h"
 #include "game/growth/PartsGameLevelUpLayer.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/SoundEffect.h"
+#include "game/store/TextFormat.h"
 #include "game/store/Utility.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -37,17 +38,6 @@ constexpr int TAG_DEATH_SEQUENCE = 9001;
 constexpr float COMBO_SECONDS = 2.0f;
 constexpr float COMBO_FADE_SECONDS = 0.5f;
 constexpr const char* FLOATING_TEXT_FONT = "HiraKakuProN-W6";
-
-template <class... Args>
-std::string format(const char* pattern, Args... values) {
-    char text[64];
-    std::snprintf(text, sizeof(text), pattern, values...);
-    return text;
-}
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 /// A one-shot particle effect at `position` in `parent`, gone once it has finished.
 engine::ParticleSystem* addEffect(engine::Node* parent, const char* file, engine::Vec2 position, float scale,
@@ -150,12 +140,12 @@ void SceneGame::enemyDead(engine::Node* node) {
     float multiplier = static_cast<float>(data->getComboCount() - 1) / 10 + 1;
     if (m_comboDisplay != nullptr) {
         if (auto* count = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_COUNT))) {
-            count->setString(format("%d", data->getComboCount()));
+            count->setString(TextFormat::format("%d", data->getComboCount()));
             count->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.1f, 2.5f), engine::ScaleTo::create(0.1f, 1.7f)}));
         }
         if (auto* label = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_MULTIPLIER))) {
-            label->setString(format("Score x%.1f", static_cast<double>(multiplier)));
+            label->setString(TextFormat::format("Score x%.1f", static_cast<double>(multiplier)));
         }
         m_comboDisplay->setOpacity(255);
     }
@@ -174,8 +164,8 @@ void SceneGame::enemyDead(engine::Node* node) {
     }
 
     if (m_map != nullptr) {
-        engine::SystemLabel* text =
-            engine::SystemLabel::create(format("+%.0fpt", static_cast<double>(gain)), FLOATING_TEXT_FONT, 25);
+        engine::SystemLabel* text = engine::SystemLabel::create(
+            TextFormat::format("+%.0fpt", static_cast<double>(gain)), FLOATING_TEXT_FONT, 25);
         text->setPosition(enemy->getPositionX(), enemy->getPositionY() + enemy->getContentSize().height / 2);
         m_map->addChild(text, enemy->getLocalZOrder() + 2);
         text->runAction(engine::Spawn::create(
@@ -189,7 +179,7 @@ void SceneGame::enemyDead(engine::Node* node) {
         return;
     }
     SaveKeys::experience.add(parameters.score);
-    const engine::Value& entry = engine::valueAt(table, format("level%d", level));
+    const engine::Value& entry = engine::valueAt(table, TextFormat::format("level%d", level));
     int need = engine::valueAt(entry.asValueMap(), "next").asInt();
     if (need <= 0) {
         engine::log::error(LOG_TAG, "data/experience.plist: level%d has no positive \"next\"; no level-up",
@@ -201,7 +191,7 @@ void SceneGame::enemyDead(engine::Node* node) {
         SaveKeys::playerLevel.write(newLevel);
         SaveKeys::unspentStatusPoints.add(newLevel == 100 ? 6 : 5);
 
-        playEffect("sound/lvup.mp3");
+        SoundEffect::play("sound/lvup.mp3");
         engine::Director& director = engine::Director::instance();
         engine::Size win = director.getWinSize();
         engine::Size visible = director.getVisibleSize();
@@ -271,10 +261,10 @@ void SceneGame::characterDead() {
                                                                                 : "robo_dead.png");
     }
     engine::AudioEngine::instance().stopBackgroundMusic();
-    playEffect("sound/gemuoba.mp3");
+    SoundEffect::play("sound/gemuoba.mp3");
 
     auto explode = engine::CallFunc::create([this] {
-        playEffect("sound/baku.mp3");
+        SoundEffect::play("sound/baku.mp3");
         if (m_character == nullptr) {
             return;
         }

@@ -15,11 +15,11 @@
 #include "game/battle/PartsGameEnemySprite.h"
 #include "game/screens/PopUpLayer.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/TextFormat.h"
 #include "game/store/Utility.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -59,12 +59,6 @@ constexpr std::array<size_t, PartsGameEnemySprite::KIND_COUNT> FIRST_GROUP_ORDER
 /// Only these spawners (normal, escape, speed, power) hold a stage open.
 constexpr std::array<const char*, 4> STAGE_HOLDING_SPAWNERS{"enemyUpdateNormal", "enemyUpdateEscape",
                                                             "enemyUpdateSpeed", "enemyUpdatePower"};
-
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof(text), pattern, value);
-    return text;
-}
 
 int depthAboveEverything(const engine::Node* map) {
     engine::Director& director = engine::Director::instance();
@@ -181,8 +175,8 @@ void SceneGame::startWave() {
     }
 
     engine::Size win = engine::Director::instance().getWinSize();
-    engine::Label* title =
-        engine::Label::createWithBMFont(TITLE_FONT, format("STAGE %d", wave), engine::TextHAlignment::Left);
+    engine::Label* title = engine::Label::createWithBMFont(TITLE_FONT, TextFormat::format("STAGE %d", wave),
+                                                           engine::TextHAlignment::Left);
     title->setScale(1.5f);
     title->setPosition(win.width / 2, win.height / 2);
     title->setOpacity(0);

@@ -1,6 +1,5 @@
 #include "game/growth/PartsGameLevelUpLayer.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -16,8 +15,9 @@
 #include "game/screens/PopUpLayer.h"
 #include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/SoundEffect.h"
+#include "game/store/TextFormat.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -71,19 +71,8 @@ constexpr std::array<StatusValueKey, PartsGameLevelUpLayer::STATUS_COUNT> STATUS
     {"charge", nullptr, &SaveKeys::chargeValue},
 }};
 
-template <class... Args>
-std::string format(const char* pattern, Args... values) {
-    char text[64];
-    std::snprintf(text, sizeof(text), pattern, values...);
-    return text;
-}
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
 std::string rankFrameName(const std::string& rank) {
-    return format("status_%s.png", rank.c_str());
+    return TextFormat::format("status_%s.png", rank.c_str());
 }
 
 int savedLevel(int index) {
@@ -223,7 +212,7 @@ void PartsGameLevelUpLayer::setExpLabel() {
             m_levelLabels[i]->setString("MAX");
         } else {
             m_levelLabels[i]->setString(
-                format("%d/%d", m_pendingLevels[i], m_needTable.getNeedPoint(savedRank(i))));
+                TextFormat::format("%d/%d", m_pendingLevels[i], m_needTable.getNeedPoint(savedRank(i))));
         }
     }
 }
@@ -269,7 +258,7 @@ void PartsGameLevelUpLayer::tapBtn(engine::Ref* sender) {
     }
     int tag = node->getTag();
     if (tag == TAG_CONFIRM_BUTTON) {
-        playEffect(SOUND_CONFIRM);
+        SoundEffect::play(SOUND_CONFIRM);
         if (raisePopUp(CONFIRM_MESSAGE, "はい", "いいえ", TAG_POPUP_CONFIRM) == nullptr) {
             // Without the question the player could never leave: take the tap as the answer.
             confirmedPowerUp();
@@ -292,7 +281,7 @@ void PartsGameLevelUpLayer::tapMinus(int index) {
     if (m_pendingLevels[index] <= savedLevel(index)) {
         return;
     }
-    playEffect(SOUND_STEP);
+    SoundEffect::play(SOUND_STEP);
     m_pendingLevels[index] -= 1;
     m_remainingPoints += 1;
     redrawStatus(index, false);
@@ -304,7 +293,7 @@ void PartsGameLevelUpLayer::tapPlus(int index) {
     if (m_remainingPoints < 1 || savedRank(index) == TOP_RANK) {
         return;
     }
-    playEffect(SOUND_STEP);
+    SoundEffect::play(SOUND_STEP);
     m_pendingLevels[index] += 1;
     m_remainingPoints -= 1;
     redrawStatus(index, true);
@@ -316,8 +305,9 @@ void PartsGameLevelUpLayer::redrawStatus(int index, bool plus) {
     m_pendingRanks[index] = rank;
 
     if (engine::Label* label = m_levelLabels[index]) {
-        label->setString(rank == TOP_RANK ? std::string("MAX")
-                                          : format("%d/%d", level, m_needTable.getNeedPoint(rank)));
+        label->setString(rank == TOP_RANK
+                             ? std::string("MAX")
+                             : TextFormat::format("%d/%d", level, m_needTable.getNeedPoint(rank)));
     }
     if (engine::Sprite* picture = getRankPicture(index)) {
         picture->setSpriteFrame(rankFrameName(rank));
@@ -402,7 +392,7 @@ void PartsGameLevelUpLayer::applyMinusBarRule(int index) {
 
 void PartsGameLevelUpLayer::refreshRemainingLabel() {
     if (m_remainingLabel != nullptr) {
-        m_remainingLabel->setString(format("残り %d", m_remainingPoints));
+        m_remainingLabel->setString(TextFormat::format("残り %d", m_remainingPoints));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "game/screens/SceneHelp.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "game/app/NativeLauncher.h"
 #include "game/screens/TallScreenLift.h"
+#include "game/store/SoundEffect.h"
 
 #include <string>
 
@@ -33,10 +33,6 @@ void setButtonEnabled(engine::Button* button, bool enabled) {
     }
     button->setColor(enabled ? engine::Color3B::WHITE : DISABLED_TINT);
     button->setEnabled(enabled);
-}
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 } // namespace
@@ -114,7 +110,7 @@ void SceneHelp::tapBtn(engine::Ref* sender) {
             return;
         }
         --m_currentPage;
-        playEffect(SOUND_PAGE);
+        SoundEffect::play(SOUND_PAGE);
         showPage();
         if (m_currentPage == 1) {
             setButtonEnabled(m_previousButton, false);
@@ -126,7 +122,7 @@ void SceneHelp::tapBtn(engine::Ref* sender) {
             return;
         }
         ++m_currentPage;
-        playEffect(SOUND_PAGE);
+        SoundEffect::play(SOUND_PAGE);
         showPage();
         setButtonEnabled(m_previousButton, true);
         if (m_currentPage == PAGE_COUNT) {
@@ -137,7 +133,7 @@ void SceneHelp::tapBtn(engine::Ref* sender) {
         if (delegate != nullptr) {
             delegate->onFinishHelp();
         }
-        playEffect(SOUND_CLOSE);
+        SoundEffect::play(SOUND_CLOSE);
         removeFromParent();
         break;
     default:

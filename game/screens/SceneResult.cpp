@@ -1,7 +1,6 @@
 #include "game/screens/SceneResult.h"
 
 #include "engine/actions/Action.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -14,6 +13,7 @@
 #include "game/battle/DataManagerGame.h"
 #include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/SoundEffect.h"
 #include "game/store/Utility.h"
 
 #include <string>
@@ -35,10 +35,6 @@ constexpr int MARK_Z_ORDER = 2;
 constexpr float MARK_START_SCALE = 10.0f;
 constexpr float MARK_STEP_SECONDS = 0.1f;
 constexpr float BUTTON_SECONDS = 0.5f;
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 int tagOf(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
@@ -170,7 +166,7 @@ void SceneResult::updateCount(float /*dt*/) {
         auto shown = static_cast<int>(static_cast<int64_t>(value) * m_stepCounter / COUNT_STEPS);
         std::string text = Utility::putComma(shown);
         if (label == nullptr || text != label->getString()) {
-            playEffect(SOUND_TICK);
+            SoundEffect::play(SOUND_TICK);
         }
         if (label != nullptr) {
             label->setString(text);
@@ -195,7 +191,7 @@ void SceneResult::stampMark(int row) {
     // lands the stamp with its sound but leaves the state at the end and the buttons to the skip,
     // which has shown them already.
     auto land = engine::CallFunc::create([this, row] {
-        playEffect(SOUND_RECORD);
+        SoundEffect::play(SOUND_RECORD);
         if (m_state != STATE_FINISHED) {
             finishRow(row);
         }
@@ -245,7 +241,7 @@ void SceneResult::showOk() {
     share->setOpacity(0);
     share->addTouchEventListener([](engine::Ref*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::Ended) {
-            playEffect(SOUND_BUTTON);
+            SoundEffect::play(SOUND_BUTTON);
             NativeLauncher::tweetDialog(SaveKeys::highScore.read(), SaveKeys::bestKillCount.read());
         }
     });
@@ -281,13 +277,13 @@ void SceneResult::tapBtn(engine::Ref* sender) {
     switch (tagOf(sender)) {
     case TAG_SKIP:
         unschedule(TICK_KEY);
-        playEffect(SOUND_RECORD);
+        SoundEffect::play(SOUND_RECORD);
         m_state = STATE_FINISHED;
         initLabels();
         showOk();
         break;
     case TAG_OK:
-        playEffect(SOUND_BUTTON);
+        SoundEffect::play(SOUND_BUTTON);
         SceneManager::moveScene(SceneManager::HOME);
         m_active = false;
         break;

@@ -1,6 +1,5 @@
 #include "game/screens/SceneShop.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -15,6 +14,7 @@
 #include "game/screens/PopUpLayer.h"
 #include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/SoundEffect.h"
 #include "game/store/Utility.h"
 
 #include <cmath>
@@ -62,10 +62,6 @@ constexpr float CELL_SIZE = 212;
 constexpr float HALF_CELL = CELL_SIZE / 2;
 /// Part of the frame's height that the scrolling area shows.
 constexpr float VIEW_HEIGHT_SHARE = 0.96f;
-
-void playEffect(const char* file) {
-    engine::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 } // namespace
 
@@ -248,7 +244,7 @@ void SceneShop::tapBtn(engine::Ref* sender) {
     if (node == nullptr || node->getTag() != TAG_CLOSE) {
         return;
     }
-    playEffect(SOUND_CLOSE);
+    SoundEffect::play(SOUND_CLOSE);
     removeFromParent();
 }
 
@@ -257,7 +253,7 @@ void SceneShop::onTapBuyBtn(PartsShopCellLayer* cell) {
         return;
     }
     m_acceptingTaps = false;
-    playEffect(SOUND_TAP);
+    SoundEffect::play(SOUND_TAP);
     const int price = cell->getParams().price;
     m_canAfford = price <= SaveKeys::coinBalance.read();
     m_selectedPrice = price;
@@ -323,7 +319,7 @@ void SceneShop::purchase() {
     }
 
     raisePopUp(MESSAGE_BOUGHT, "OK", "", POPUP_BOUGHT);
-    playEffect(SOUND_BUY);
+    SoundEffect::play(SOUND_BUY);
     if (delegate != nullptr) {
         delegate->onBuyShopItem(cellParams.price);
     }
