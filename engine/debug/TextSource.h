@@ -5,7 +5,7 @@
 namespace engine {
 
 /// Implemented by nodes that show a text (labels, text widgets), so that tools such as the
-/// NodeInspector can read it without knowing the node's class.
+/// NodeTreeJson can read it without knowing the node's class.
 class TextSource {
 public:
     virtual ~TextSource() = default;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/debug/NodeInspector.h"
+#include "engine/debug/NodeTreeJson.h"
 #include "engine/scene/Scene.h"
 #include "game/app/DebugDump.h"
 
@@ -11,7 +11,7 @@
 engine::Json StateDump::build(uint64_t frame) {
     engine::Json dump = engine::Json::object();
     dump["frame"] = frame;
-    dump["scene"] = engine::NodeInspector::toJson(engine::Director::instance().getRunningScene());
+    dump["scene"] = engine::NodeTreeJson::toJson(engine::Director::instance().getRunningScene());
     dump["battle"] = DebugDump::battleState();
     dump["saved"] = DebugDump::savedState();
     return dump;

@@ -6,7 +6,7 @@
 #include <string>
 
 /// The state of a run at its end, for scripted checks:
-///     {"frame": N, "scene": the running scene's node tree (NodeInspector), "battle": the battle
+///     {"frame": N, "scene": the running scene's node tree (NodeTreeJson), "battle": the battle
 ///      state or null, "saved": every saved-state value}
 class StateDump {
 public:

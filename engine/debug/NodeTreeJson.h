@@ -7,7 +7,7 @@ namespace engine {
 class Node;
 
 /// Describes a node tree as JSON for dumps and scripted checks.
-class NodeInspector {
+class NodeTreeJson {
 public:
     /// One object per node, children in drawing order:
     /// {"class": class name without namespace, "tag", "x", "y" (position in the parent), "z" (local

@@ -1,4 +1,4 @@
-#include "engine/debug/NodeInspector.h"
+#include "engine/debug/NodeTreeJson.h"
 
 #include "engine/debug/TextSource.h"
 #include "engine/scene/Node.h"
@@ -44,7 +44,7 @@ nlohmann::json describe(Node& node, const AffineTransform& parentToWorld) {
 
 } // namespace
 
-nlohmann::json NodeInspector::toJson(Node* node) {
+nlohmann::json NodeTreeJson::toJson(Node* node) {
     if (node == nullptr) {
         return nullptr;
     }

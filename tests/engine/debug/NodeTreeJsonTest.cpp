@@ -1,4 +1,4 @@
-#include "engine/debug/NodeInspector.h"
+#include "engine/debug/NodeTreeJson.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/debug/TextSource.h"
 #include "engine/render/Texture.h"
@@ -25,12 +25,12 @@ private:
     std::string m_text;
 };
 
-class NodeInspectorTest : public ::testing::Test {
+class NodeTreeJsonTest : public ::testing::Test {
 protected:
     void TearDown() override { AutoreleasePool::instance().drain(); }
 };
 
-TEST_F(NodeInspectorTest, DescribesTheTreeInDrawingOrder) {
+TEST_F(NodeTreeJsonTest, DescribesTheTreeInDrawingOrder) {
     Scene* scene = Scene::create();
     Node* panel = Node::create();
     panel->setPosition(100, 50);
@@ -48,7 +48,7 @@ TEST_F(NodeInspectorTest, DescribesTheTreeInDrawingOrder) {
     FakeLabel* label = FakeLabel::create("STAGE 1");
     panel->addChild(label, -1, 2);
 
-    nlohmann::json tree = NodeInspector::toJson(scene);
+    nlohmann::json tree = NodeTreeJson::toJson(scene);
     EXPECT_EQ(tree["class"], "Scene");
     EXPECT_EQ(tree["box"], (nlohmann::json{0, 0, 1136, 852}));
     EXPECT_EQ(tree["frame"], nullptr);
@@ -82,15 +82,15 @@ TEST_F(NodeInspectorTest, DescribesTheTreeInDrawingOrder) {
     EXPECT_EQ(picture["children"], nlohmann::json::array());
 }
 
-TEST_F(NodeInspectorTest, BoxesOfInnerNodesAreInWorldSpace) {
+TEST_F(NodeTreeJsonTest, BoxesOfInnerNodesAreInWorldSpace) {
     Node* root = Node::create();
     root->setPosition(300, 200);
     Node* child = Node::create();
     child->setContentSize({10, 20});
     child->setPosition(1, 2);
     root->addChild(child);
-    EXPECT_EQ(NodeInspector::toJson(child)["box"], (nlohmann::json{301, 202, 10, 20}));
-    EXPECT_EQ(NodeInspector::toJson(nullptr), nullptr);
+    EXPECT_EQ(NodeTreeJson::toJson(child)["box"], (nlohmann::json{301, 202, 10, 20}));
+    EXPECT_EQ(NodeTreeJson::toJson(nullptr), nullptr);
 }
 
 } // namespace
