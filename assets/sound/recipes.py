@@ -66,6 +66,10 @@ def highpass(signal, cutoff):
     return signal - lowpass(signal, cutoff)
 
 
+def bandpass(signal, low, high):
+    return highpass(lowpass(signal, high), low)
+
+
 def seq(*parts):
     """Parts one after the other: (start seconds, signal)."""
     end = max(int(RATE * s) + len(p) for s, p in parts)
@@ -94,13 +98,29 @@ def bell(freq, duration):
     return out * envelope(len(t), 0.002, 0.05, hold=duration * 0.8)
 
 
+def clank(freq, duration):
+    """A loose metal part hitting the floor: strongly inharmonic partials that die fast."""
+    t = _t(duration)
+    out = np.zeros_like(t)
+    for ratio, amp, decay in ((1, 1.0, 22), (2.76, 0.7, 30), (5.40, 0.45, 40), (8.93, 0.3, 55)):
+        out += amp * np.sin(2 * np.pi * freq * ratio * t) * np.exp(-decay * t)
+    out[: int(RATE * 0.001)] *= np.linspace(0, 1, int(RATE * 0.001))
+    return out
+
+
 def mtof(midi):
     return 440.0 * 2 ** ((midi - 69) / 12.0)
 
 
-def start():  # the title's go: a rising sparkle chord
-    notes = [72, 76, 79, 84]
-    return seq(*[(k * 0.07, bell(mtof(m), 0.6)) for k, m in enumerate(notes)])
+def start():  # the title's go: a rising whoosh that lands on a bright brass chord
+    whoosh = lowpass(noise(0.32, 5), glide(300, 7000, 0.32, 1.5)) * 1.4
+    whoosh *= np.linspace(0, 1, len(whoosh)) ** 2
+    chord = [62, 66, 69, 74, 78]  # D major, apart from the C major of the full-charge chord
+    stab = sum(note(mtof(m), 0.55, "saw", 0.01, 0.35, vibrato=0.003) for m in chord) * 0.25
+    # the filter opens as the chord speaks, like a horn section swelling in
+    stab = lowpass(stab, glide(900, 6000, len(stab) / RATE, 0.4))
+    kick = wave(glide(160, 50, 0.12), 0.12) * envelope(int(RATE * 0.12), 0.001, 0.06)
+    return seq((0, whoosh), (0.3, stab), (0.3, kick))
 
 
 def zerb():  # menu tap: a round pop
@@ -143,17 +163,27 @@ def ball_roll():  # rolling rumble, played in a loop while a rock rolls
     return body
 
 
-def bomb():  # the bomb: a deep boom with a crackling tail
-    boom = wave(glide(120, 35, 1.0, 0.5), 1.0) * 1.2
-    n = lowpass(noise(1.1, 30), glide(6000, 200, 1.1)) * 1.6
-    return seq((0, boom * envelope(len(boom), 0.003, 0.3)), (0, n * envelope(len(n), 0.002, 0.4)))
+def bomb():  # the bomb: a tight thump, then the blast ring whooshing outwards
+    thump = wave(glide(190, 45, 0.22, 0.4), 0.22) * envelope(int(RATE * 0.22), 0.001, 0.1) * 1.5
+    snap = highpass(noise(0.03, 30), 3000) * envelope(int(RATE * 0.03), 0.0005, 0.02)
+    # the ring: a band of noise whose centre climbs as it spreads, swelling and fading out
+    ring = noise(0.75, 33)
+    ring = bandpass(ring, glide(250, 1200, 0.75), glide(900, 5000, 0.75)) * 2.5
+    swell = np.sin(np.linspace(0, np.pi, len(ring))) ** 1.5
+    return seq((0, thump), (0, snap), (0.04, ring * swell))
 
 
-def baku():  # the robot blows apart: a bigger, longer blast
-    boom = wave(glide(90, 28, 1.4, 0.5), 1.4) * 1.3
-    n = lowpass(noise(1.5, 31), glide(7000, 150, 1.5)) * 1.8
-    crack = highpass(noise(0.25, 32), 2500)
-    return seq((0, boom * envelope(len(boom), 0.003, 0.4)), (0, n * envelope(len(n), 0.002, 0.5)), (0, crack * envelope(len(crack), 0.001, 0.1)))
+def baku():  # the robot blows apart: a cracking blast, a long rumble and metal parts clattering down
+    crack = highpass(noise(0.09, 32), 2000) * envelope(int(RATE * 0.09), 0.0005, 0.06) * 1.2
+    rumble = lowpass(noise(1.6, 31), glide(1200, 90, 1.6, 0.6)) * 2.2
+    rumble *= envelope(len(rumble), 0.004, 0.5)
+    boom = wave(glide(75, 26, 1.3, 0.5), 1.3) * envelope(int(RATE * 1.3), 0.003, 0.5) * 1.2
+    parts = [(0, crack), (0, rumble), (0, boom)]
+    rng = np.random.default_rng(34)
+    for k in range(7):
+        at = 0.18 + k * 0.14 + rng.uniform(0, 0.06)
+        parts.append((at, clank(rng.uniform(700, 1900), 0.25) * (0.55 - k * 0.06)))
+    return seq(*parts)
 
 
 def charge():  # a charge step: a short rising zap
@@ -173,9 +203,13 @@ def coin():  # the classic two-step coin
     return seq((0, note(mtof(83), 0.08, "square", 0.002, 0.01) * 0.7), (0.07, note(mtof(88), 0.3, "square", 0.002, 0.2) * 0.7))
 
 
-def itemget():  # a refill: quick bright arpeggio
-    notes = [72, 76, 79, 84, 88]
-    return seq(*[(k * 0.05, bell(mtof(m), 0.3) * 0.8) for k, m in enumerate(notes)])
+def itemget():  # a refill: three bubbly upward "bloops", each a rising glide
+    parts = []
+    for k, (f0, f1) in enumerate(((330, 700), (440, 930), (587, 1245))):
+        s = wave(glide(f0, f1, 0.085, 0.6), 0.085, "triangle")
+        s *= 1 + 0.3 * np.sin(2 * np.pi * 45 * _t(0.085))  # a fast wobble makes it gurgle
+        parts.append((k * 0.07, s * envelope(len(s), 0.003, 0.035)))
+    return seq(*parts)
 
 
 def lvup():  # level up fanfare
