@@ -1,5 +1,6 @@
 #include "engine/label/BitmapFont.h"
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
 #include "engine/label/Utf8.h"
 #include "engine/platform/FileUtils.h"
@@ -80,6 +81,22 @@ FntLine parseLine(std::string_view line) {
     return parsed;
 }
 
+/// No glyph is larger than a page picture can be, nor drawn or advanced further away.
+bool isSaneGlyph(const BitmapFont::Glyph& glyph) {
+    for (float length :
+         {glyph.rect.origin.x, glyph.rect.origin.y, glyph.rect.size.width, glyph.rect.size.height}) {
+        if (!isWithin(length, 0, MAX_FILE_LENGTH)) {
+            return false;
+        }
+    }
+    for (float distance : {glyph.offset.x, glyph.offset.y, glyph.advance}) {
+        if (!isWithin(distance, -MAX_FILE_LENGTH, MAX_FILE_LENGTH)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 uint64_t pairKey(char32_t first, char32_t second) {
     return (static_cast<uint64_t>(first) << 32) | second;
 }
@@ -134,6 +151,7 @@ bool BitmapFont::load(const std::string& fntFile) {
     bool sawCommon = false;
     int pageCount = 0;
     int declaredChars = -1;
+    int absurdGlyphs = 0;
     std::map<int, std::string> pageFiles;
     std::istringstream lines(*content);
     std::string text;
@@ -162,6 +180,10 @@ bool BitmapFont::load(const std::string& fntFile) {
                                 static_cast<float>(line.integer("yoffset")));
             glyph.advance = static_cast<float>(line.integer("xadvance"));
             glyph.page = line.integer("page");
+            if (!isSaneGlyph(glyph)) {
+                ++absurdGlyphs;
+                continue;
+            }
             m_glyphs[static_cast<char32_t>(line.integer("id"))] = glyph;
         } else if (line.tag == "kerning") {
             if (line.has("first") && line.has("second")) {
@@ -175,6 +197,14 @@ bool BitmapFont::load(const std::string& fntFile) {
         log::error("font", "%s is not a BMFont text file (no common line, line height or page)",
                    fntFile.c_str());
         return false;
+    }
+    if (m_lineHeight > MAX_FILE_LENGTH || !isWithin(m_base, -MAX_FILE_LENGTH, MAX_FILE_LENGTH)) {
+        log::error("font", "%s has a line height or base beyond %g pixels", fntFile.c_str(), MAX_FILE_LENGTH);
+        return false;
+    }
+    if (absurdGlyphs > 0) {
+        log::warn("font", "%s: %d glyphs with sizes or offsets beyond %g pixels are left out",
+                  fntFile.c_str(), absurdGlyphs, MAX_FILE_LENGTH);
     }
     // Page ids run from 0; a missing id leaves a gap that glyphs of that page cannot fill.
     int lastPage = pageFiles.rbegin()->first;

@@ -1,9 +1,12 @@
 #include "engine/particles/EmitterConfig.h"
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
 #include "engine/data/PlistReader.h"
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -12,13 +15,36 @@ namespace {
 /// More particles than this in one effect are surely a broken file; the cap keeps memory sane.
 constexpr int MAX_PARTICLES = 10000;
 
+/// Reads the settings of one particle file; a value that makes no sense is logged with the
+/// file's name and replaced by its default.
 class Settings {
 public:
-    explicit Settings(const ValueMap& map) : m_map(map) {}
+    Settings(const ValueMap& map, const std::string& file) : m_map(map), m_file(file) {}
 
+    /// A finite number; infinities and NaN would spread through every particle.
     float number(const char* key, float fallback) const {
         const Value& value = valueAt(m_map, key);
-        return value.isNull() ? fallback : value.asFloat();
+        if (value.isNull()) {
+            return fallback;
+        }
+        float number = value.asFloat();
+        if (!std::isfinite(number)) {
+            log::warn("particle", "%s: \"%s\" is not a finite number; using its default", m_file.c_str(),
+                      key);
+            return fallback;
+        }
+        return number;
+    }
+
+    /// A length in points (a size or its variance), no longer than any picture can be.
+    float length(const char* key, float fallback) const {
+        float length = number(key, fallback);
+        if (!isWithin(length, -MAX_FILE_LENGTH, MAX_FILE_LENGTH)) {
+            log::warn("particle", "%s: \"%s\" %g is longer than %g points; using its default", m_file.c_str(),
+                      key, length, MAX_FILE_LENGTH);
+            return fallback;
+        }
+        return length;
     }
 
     Color4F color(const char* key, Color4F fallback) const {
@@ -27,8 +53,12 @@ public:
             return fallback;
         }
         const ValueVector& parts = value.asValueVector();
-        if (parts.size() != 4) {
-            log::warn("particle", "\"%s\" needs four reals r, g, b, a; using its default", key);
+        bool finite = parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](const Value& part) {
+                          return std::isfinite(part.asFloat());
+                      });
+        if (!finite) {
+            log::warn("particle", "%s: \"%s\" needs four reals r, g, b, a; using its default", m_file.c_str(),
+                      key);
             return fallback;
         }
         return {parts[0].asFloat(), parts[1].asFloat(), parts[2].asFloat(), parts[3].asFloat()};
@@ -41,6 +71,7 @@ public:
 
 private:
     const ValueMap& m_map;
+    const std::string& m_file;
 };
 
 std::map<std::string, std::shared_ptr<const EmitterConfig>>& cache() {
@@ -58,7 +89,7 @@ std::shared_ptr<const EmitterConfig> read(const std::string& plistFile) {
         log::error("particle", "%s is not a particle file (no property-list dictionary)", plistFile.c_str());
         return nullptr;
     }
-    Settings settings(root.asValueMap());
+    Settings settings(root.asValueMap(), plistFile);
     auto config = std::make_shared<EmitterConfig>();
     std::string texture = settings.text("texture", "");
     config->texture = texture.empty() ? "" : FileUtils::directoryOf(plistFile) + texture;
@@ -83,11 +114,11 @@ std::shared_ptr<const EmitterConfig> read(const std::string& plistFile) {
     config->radialAccelVariance = settings.number("radialAccelVariance", 0);
     config->tangentialAccel = settings.number("tangentialAccel", 0);
     config->tangentialAccelVariance = settings.number("tangentialAccelVariance", 0);
-    config->sourceVariance = {settings.number("sourceVarianceX", 0), settings.number("sourceVarianceY", 0)};
-    config->startSize = settings.number("startSize", 16);
-    config->startSizeVariance = settings.number("startSizeVariance", 0);
-    config->endSize = settings.number("endSize", -1);
-    config->endSizeVariance = settings.number("endSizeVariance", 0);
+    config->sourceVariance = {settings.length("sourceVarianceX", 0), settings.length("sourceVarianceY", 0)};
+    config->startSize = settings.length("startSize", 16);
+    config->startSizeVariance = settings.length("startSizeVariance", 0);
+    config->endSize = settings.length("endSize", -1);
+    config->endSizeVariance = settings.length("endSizeVariance", 0);
     config->startSpin = settings.number("startSpin", 0);
     config->startSpinVariance = settings.number("startSpinVariance", 0);
     config->endSpin = settings.number("endSpin", 0);

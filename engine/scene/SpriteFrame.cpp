@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteFrame.h"
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
 #include "engine/data/PlistReader.h"
 #include "engine/platform/FileUtils.h"
@@ -13,6 +14,18 @@ namespace {
 bool parseRect(const std::string& text, Rect& rect) {
     return std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &rect.origin.x, &rect.origin.y,
                        &rect.size.width, &rect.size.height) == 4;
+}
+
+/// Sizes and positions no larger than any picture; offsets within as far either way.
+bool isSaneFrame(const Rect& rect, const Vec2& offset, const Size& original) {
+    for (float length :
+         {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, original.width, original.height}) {
+        if (!isWithin(length, 0, MAX_FILE_LENGTH)) {
+            return false;
+        }
+    }
+    return isWithin(offset.x, -MAX_FILE_LENGTH, MAX_FILE_LENGTH) &&
+           isWithin(offset.y, -MAX_FILE_LENGTH, MAX_FILE_LENGTH);
 }
 
 /// Reads "{a,b}".
@@ -75,6 +88,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
             continue;
         }
         parsePair(valueAt(entry, "offset").asString(), offset.x, offset.y);
+        if (!isSaneFrame(rect, offset, original)) {
+            log::error("frames", "sprite sheet %s: frame %s has sizes or offsets beyond %g pixels",
+                       plist.c_str(), name.c_str(), MAX_FILE_LENGTH);
+            continue;
+        }
         addSpriteFrame(
             SpriteFrame::create(texture, rect, valueAt(entry, "rotated").asBool(), offset, original, name),
             name);

@@ -1,11 +1,13 @@
 #include "engine/tiled/TMXMapInfo.h"
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/tiled/TileDataDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <pugixml.hpp>
 
 namespace engine {
@@ -35,7 +37,14 @@ std::optional<pugi::xml_document> parseXml(const std::string& file, std::string&
     return document;
 }
 
+/// "name" of a tileset, for messages.
+std::string tilesetLabel(const TMXTileset& tileset) {
+    return "tileset \"" + tileset.name + "\"";
+}
+
 /// Reads the tileset element `node` (from the TMX or a TSX); pictures are relative to `folder`.
+/// Every size is checked before it is used in arithmetic, so a broken file is refused instead of
+/// overflowing.
 bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::string& folder,
                  TMXTileset& tileset, std::string& error) {
     tileset.firstGid = firstGid;
@@ -43,34 +52,49 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
     tileset.tileSize = {node.attribute("tilewidth").as_float(), node.attribute("tileheight").as_float()};
     tileset.spacing = node.attribute("spacing").as_float();
     tileset.margin = node.attribute("margin").as_float();
-    if (tileset.tileSize.width <= 0 || tileset.tileSize.height <= 0) {
-        error = "tileset \"" + tileset.name + "\" has no tile size";
+    if (!isWithin(tileset.tileSize.width, 1, MAX_FILE_LENGTH) ||
+        !isWithin(tileset.tileSize.height, 1, MAX_FILE_LENGTH)) {
+        error = tilesetLabel(tileset) + " needs a tile size of 1 to " + std::to_string(int(MAX_FILE_LENGTH)) +
+                " pixels";
+        return false;
+    }
+    if (!isWithin(tileset.spacing, 0, MAX_FILE_LENGTH) || !isWithin(tileset.margin, 0, MAX_FILE_LENGTH)) {
+        error = tilesetLabel(tileset) + " has a bad spacing or margin";
         return false;
     }
     pugi::xml_node image = node.child("image");
     std::string source = image.attribute("source").as_string();
     if (source.empty()) {
-        error = "tileset \"" + tileset.name +
-                "\" has no single picture (collections of pictures are not supported)";
+        error = tilesetLabel(tileset) + " has no single picture (collections of pictures are not supported)";
         return false;
     }
     tileset.texture = TextureCache::instance().addImage(folder + source);
     if (!tileset.texture) {
-        error = "tileset \"" + tileset.name + "\": cannot read its picture " + folder + source;
+        error = tilesetLabel(tileset) + ": cannot read its picture " + folder + source;
         return false;
     }
     float imageWidth =
         image.attribute("width").as_float(static_cast<float>(tileset.texture->getPixelsWide()));
     float imageHeight =
         image.attribute("height").as_float(static_cast<float>(tileset.texture->getPixelsHigh()));
-    float stepX = tileset.tileSize.width + tileset.spacing;
-    float stepY = tileset.tileSize.height + tileset.spacing;
-    int fittingColumns = static_cast<int>((imageWidth - 2 * tileset.margin + tileset.spacing) / stepX);
-    int fittingRows = static_cast<int>((imageHeight - 2 * tileset.margin + tileset.spacing) / stepY);
+    if (!isWithin(imageWidth, 1, MAX_FILE_LENGTH) || !isWithin(imageHeight, 1, MAX_FILE_LENGTH)) {
+        error = tilesetLabel(tileset) + ": its picture is not 1 to " + std::to_string(int(MAX_FILE_LENGTH)) +
+                " pixels a side";
+        return false;
+    }
+    // With the sizes above, at most 32768 tiles fit a side, so the products below fit an int.
+    int fittingColumns = std::max(0, static_cast<int>((imageWidth - 2 * tileset.margin + tileset.spacing) /
+                                                      (tileset.tileSize.width + tileset.spacing)));
+    int fittingRows = std::max(0, static_cast<int>((imageHeight - 2 * tileset.margin + tileset.spacing) /
+                                                   (tileset.tileSize.height + tileset.spacing)));
     tileset.columns = node.attribute("columns").as_int(fittingColumns);
     tileset.tileCount = node.attribute("tilecount").as_int(fittingColumns * fittingRows);
-    if (tileset.columns <= 0) {
-        error = "tileset \"" + tileset.name + "\": its picture holds no whole tile";
+    if (tileset.columns <= 0 || tileset.columns > fittingColumns) {
+        error = tilesetLabel(tileset) + ": its picture holds no whole tile or fewer columns than it says";
+        return false;
+    }
+    if (tileset.tileCount < 0 || tileset.tileCount > fittingColumns * fittingRows) {
+        error = tilesetLabel(tileset) + ": its picture holds fewer tiles than it says";
         return false;
     }
     return true;
@@ -118,11 +142,17 @@ bool readLayer(const pugi::xml_node& node, TMXMapInfo::Layer& layer, std::string
     layer.width = node.attribute("width").as_int();
     layer.height = node.attribute("height").as_int();
     layer.visible = node.attribute("visible").as_int(1) != 0;
-    layer.opacity = std::clamp(node.attribute("opacity").as_float(1), 0.0f, 1.0f);
+    float opacity = node.attribute("opacity").as_float(1);
+    layer.opacity = std::isnan(opacity) ? 1 : std::clamp(opacity, 0.0f, 1.0f);
     layer.offset = {node.attribute("offsetx").as_float(), node.attribute("offsety").as_float()};
     long long tiles = static_cast<long long>(layer.width) * layer.height;
     if (layer.width <= 0 || layer.height <= 0 || tiles > MAX_TILES) {
         error = "layer \"" + layer.name + "\" has a bad size";
+        return false;
+    }
+    if (!isWithin(layer.offset.x, -MAX_FILE_LENGTH, MAX_FILE_LENGTH) ||
+        !isWithin(layer.offset.y, -MAX_FILE_LENGTH, MAX_FILE_LENGTH)) {
+        error = "layer \"" + layer.name + "\" has a bad offset";
         return false;
     }
     pugi::xml_node data = node.child("data");
@@ -202,9 +232,10 @@ std::optional<TMXMapInfo> TMXMapInfo::read(const std::string& tmxFile) {
     TMXMapInfo info;
     info.mapSize = {map.attribute("width").as_float(), map.attribute("height").as_float()};
     info.tileSize = {map.attribute("tilewidth").as_float(), map.attribute("tileheight").as_float()};
-    if (info.mapSize.width <= 0 || info.mapSize.height <= 0 || info.tileSize.width <= 0 ||
-        info.tileSize.height <= 0 ||
-        static_cast<double>(info.mapSize.width) * info.mapSize.height > MAX_TILES) {
+    if (!isWithin(info.mapSize.width, 1, MAX_TILES) || !isWithin(info.mapSize.height, 1, MAX_TILES) ||
+        static_cast<double>(info.mapSize.width) * info.mapSize.height > MAX_TILES ||
+        !isWithin(info.tileSize.width, 1, MAX_FILE_LENGTH) ||
+        !isWithin(info.tileSize.height, 1, MAX_FILE_LENGTH)) {
         return fail("the map has no valid width, height, tilewidth and tileheight");
     }
     if (!readTilesets(map, tmxFile, info.tilesets, error) || !readLayers(map, info.layers, error)) {

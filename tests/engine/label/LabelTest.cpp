@@ -139,8 +139,8 @@ TEST_F(LabelTest, SkipsMissingGlyphsWithOneLogLinePerCharacter) {
 }
 
 TEST_F(LabelTest, UnreadableFontsGiveAnEmptyLabelAndOneLogLine) {
-    for (const char* file :
-         {"label/garbage.fnt", "label/truncated.fnt", "label/missing_page.fnt", "label/none.fnt"}) {
+    for (const char* file : {"label/garbage.fnt", "label/truncated.fnt", "label/missing_page.fnt",
+                             "label/absurd_line.fnt", "label/none.fnt"}) {
         SCOPED_TRACE(file);
         zerbtest::LogCapture log;
         Label* label = Label::createWithBMFont(file, "AB", TextHAlignment::Center, 0);
@@ -154,4 +154,14 @@ TEST_F(LabelTest, UnreadableFontsGiveAnEmptyLabelAndOneLogLine) {
         Label::createWithBMFont(file, "AB");
         EXPECT_EQ(log.lines.size(), lines) << "a bad font file is reported once";
     }
+}
+
+TEST_F(LabelTest, GlyphsWithAbsurdSizesAreLeftOutWithOneLogLine) {
+    zerbtest::LogCapture log;
+    BitmapFont* font = BitmapFont::get("label/absurd_glyphs.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(font->findGlyph(U'A'), nullptr);
+    EXPECT_EQ(font->findGlyph(U'B'), nullptr) << "2,000,000,000 pixels wide";
+    EXPECT_EQ(font->findGlyph(U'C'), nullptr) << "advances 99,999,999 pixels back";
+    EXPECT_EQ(log.count("2 glyphs with sizes or offsets beyond 16384 pixels are left out"), 1u);
 }

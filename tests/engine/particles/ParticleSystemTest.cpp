@@ -241,6 +241,26 @@ TEST_F(ParticleSystemTest, UnreadableFilesGiveNothingAndAMissingPictureTheDisc) 
     EXPECT_GE(log.count("not_here.png"), 1u);
 }
 
+TEST_F(ParticleSystemTest, AbsurdOrNonFiniteNumbersTakeTheirDefaultsWithALogLine) {
+    zerbtest::LogCapture log;
+    ParticleSystem* system = ParticleSystem::create("particles/absurd.plist");
+    ASSERT_NE(system, nullptr);
+    const EmitterConfig& c = system->getConfig();
+    EXPECT_EQ(c.maxParticles, 100);
+    EXPECT_EQ(c.life, 1);
+    EXPECT_EQ(c.speed, 1e30f) << "a fast particle is only far away, not large";
+    EXPECT_EQ(c.startSize, 16);
+    EXPECT_EQ(c.startSizeVariance, 0);
+    EXPECT_EQ(c.endSize, -1);
+    EXPECT_EQ(c.sourceVariance.x, 0);
+    EXPECT_EQ(c.startColor.g, 1);
+    for (const char* key : {"\"maxParticles\"", "\"life\"", "\"startSize\"", "\"startSizeVariance\"",
+                            "\"endSize\"", "\"sourceVarianceX\"", "\"startColor\""}) {
+        EXPECT_EQ(log.count(key), 1u) << key;
+    }
+    EXPECT_EQ(log.lines.size(), 7u);
+}
+
 TEST_F(ParticleSystemTest, ABatchDrawsItsSystemsTogetherAndTheyStillRemoveThemselves) {
     ParticleBatchNode* batch = ParticleBatchNode::create("particles/spark.png", 500);
     ASSERT_NE(batch, nullptr);

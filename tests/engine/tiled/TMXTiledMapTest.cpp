@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace engine;
 using zerbtest::boundsOf;
 using zerbtest::QuadRecorder;
@@ -29,6 +33,27 @@ std::vector<uint32_t> gridOf(const TMXLayer& layer) {
     }
     return ids;
 }
+
+/// A temporary folder holding the fixture tile picture, for maps written by a test.
+class MapFolder {
+public:
+    MapFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zerb-tmx-XXXXXX").string();
+        m_folder = mkdtemp(pattern.data()) ? pattern : "";
+        std::filesystem::copy_file(std::filesystem::path(ZERB_TEST_FIXTURES) / "engine/tiled/tiles.png",
+                                   m_folder / "tiles.png");
+    }
+    ~MapFolder() { std::filesystem::remove_all(m_folder); }
+
+    /// Writes "map.tmx" and returns its full path.
+    std::string write(const std::string& tmx) const {
+        std::ofstream(m_folder / "map.tmx") << tmx;
+        return (m_folder / "map.tmx").string();
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
 
 } // namespace
 
@@ -153,6 +178,66 @@ TEST_F(TMXTiledMapTest, BrokenOrUnsupportedMapsGiveNothingWithALogLine) {
         EXPECT_EQ(TMXTiledMap::create(file), nullptr);
         EXPECT_EQ(log.count(std::string("cannot load the map ") + file), 1u);
     }
+}
+
+TEST_F(TMXTiledMapTest, DegenerateOrAbsurdSizesAreRefusedBeforeAnyArithmetic) {
+    MapFolder folder;
+
+    // A 2 × 2 map on the 64 × 32 fixture picture; each case changes one part of it.
+    struct Case {
+        const char* map;
+        const char* tileset;
+        const char* image;
+        const char* layer;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"", "", "", "", true},
+        {"", "tilewidth=\"1e-24\"", "", "", false},
+        {"", "tilewidth=\"nan\"", "", "", false},
+        {"", "tileheight=\"1e9\"", "", "", false},
+        {"", "spacing=\"-1\"", "", "", false},
+        {"", "margin=\"inf\"", "", "", false},
+        {"", "", "width=\"1e30\"", "", false},
+        {"", "", "height=\"0\"", "", false},
+        {"", "columns=\"5\"", "", "", false},
+        {"", "tilecount=\"9\"", "", "", false},
+        {"", "tilecount=\"-1\"", "", "", false},
+        {"tilewidth=\"1e-24\"", "", "", "", false},
+        {"tileheight=\"1e9\"", "", "", "", false},
+        {"width=\"nan\"", "", "", "", false},
+        {"width=\"1e-24\"", "", "", "", false},
+        {"", "", "", "offsetx=\"nan\"", false},
+        {"", "", "", "offsety=\"1e30\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.map) + c.tileset + c.image + c.layer);
+        // Later attributes of the same name are ignored by the reader, so each case's go first.
+        std::string tmx = std::string("<map ") + c.map +
+                          " width=\"2\" height=\"2\" tilewidth=\"16\" tileheight=\"16\">"
+                          "<tileset firstgid=\"1\" name=\"t\" " +
+                          c.tileset + " tilewidth=\"16\" tileheight=\"16\"><image source=\"tiles.png\" " +
+                          c.image + "/></tileset><layer name=\"g\" " + c.layer +
+                          " width=\"2\" height=\"2\"><data encoding=\"csv\">1,2,3,4</data></layer></map>";
+        std::string file = folder.write(tmx);
+        TextureCache::instance().removeAllTextures();
+        zerbtest::LogCapture log;
+        TMXTiledMap* map = TMXTiledMap::create(file);
+        EXPECT_EQ(map != nullptr, c.loads);
+        EXPECT_EQ(log.count("cannot load the map"), c.loads ? 0u : 1u);
+    }
+}
+
+TEST_F(TMXTiledMapTest, ALayerWithoutANumericOpacityIsOpaque) {
+    MapFolder folder;
+    std::string file = folder.write("<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+                                    "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\">"
+                                    "<image source=\"tiles.png\"/></tileset>"
+                                    "<layer name=\"g\" width=\"1\" height=\"1\" opacity=\"nan\"><data "
+                                    "encoding=\"csv\">1</data></layer></map>");
+    TMXTiledMap* map = TMXTiledMap::create(file);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLayer("g")->getOpacity(), 255);
 }
 
 TEST_F(TMXTiledMapTest, DecoderRejectsMalformedData) {
