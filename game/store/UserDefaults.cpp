@@ -2,27 +2,11 @@
 
 #include "engine/storage/KeyValueStore.h"
 
-#include <string_view>
-
-#ifndef ZERB_SCRAMBLER_KEY
-#error "ZERB_SCRAMBLER_KEY must be defined by the build (32 lowercase letters)"
-#endif
-
 namespace {
 
-constexpr bool isScramblerKeyValid(std::string_view key) {
-    if (key.size() != 32) {
-        return false;
-    }
-    for (char c : key) {
-        if (c < 'a' || c > 'z') {
-            return false;
-        }
-    }
-    return true;
-}
-
-static_assert(isScramblerKeyValid(ZERB_SCRAMBLER_KEY), "ZERB_SCRAMBLER_KEY must be 32 lowercase letters a-z");
+/// Scrambles the saved texts. Every installed game's user id, rank letters and mission list are
+/// stored scrambled with it, so changing it makes them unreadable: it stays as it is forever.
+constexpr const char* SCRAMBLER_KEY = "vrqvcrxzdddfruiqawkbujqbcpqqrbuj";
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::instance();
@@ -31,7 +15,7 @@ engine::KeyValueStore& store() {
 } // namespace
 
 const std::string& UserDefaults::getScramblerKey() {
-    static const std::string key = ZERB_SCRAMBLER_KEY;
+    static const std::string key = SCRAMBLER_KEY;
     return key;
 }
 

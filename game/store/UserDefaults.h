@@ -5,7 +5,7 @@
 
 /// The only way the game reads and writes its saved state: typed values in the engine's
 /// key-value store. Texts written through the scrambled operations are XOR-scrambled with the
-/// build's scrambler key, so the save file does not show them in the clear. Every write is on
+/// game's scrambler key, so the save file does not show them in the clear. Every write is on
 /// disk when the call returns. Main thread only.
 ///
 /// The saved-state keys, their kinds and defaults are in SaveKeys.h; other code passes those.
@@ -38,6 +38,6 @@ public:
     /// last delimiter is always there; "" gives an empty list.
     static std::vector<std::string> split(const std::string& text, const std::string& delimiters);
 
-    /// The build's 32-letter scrambler key.
+    /// The 32-letter key that scrambles saved texts; the same in every build.
     static const std::string& getScramblerKey();
 };

@@ -14,14 +14,6 @@ protected:
 
 const std::string KEY = "testkey";
 
-TEST(ScramblerKey, IsThirtyTwoLowercaseLetters) {
-    const std::string& key = UserDefaults::getScramblerKey();
-    ASSERT_EQ(key.size(), 32u);
-    for (char c : key) {
-        EXPECT_TRUE(c >= 'a' && c <= 'z') << key;
-    }
-}
-
 TEST(XorEncode, EmptyTextAndEmptyKey) {
     EXPECT_EQ(UserDefaults::xorEncode("", "abc"), "");
     EXPECT_EQ(UserDefaults::xorEncode("text", ""), "text");
