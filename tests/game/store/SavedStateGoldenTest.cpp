@@ -83,14 +83,20 @@ struct Overloaded : Visitors... {
 /// The key as the game defines it, in the terms of the table above.
 DefinedKey describe(const SaveKeys::AnyKey& key) {
     return std::visit(Overloaded{
-                          [](const IntKey* k) { return DefinedKey{k->key, Kind::Int, std::to_string(k->defaultValue)}; },
+                          [](const IntKey* k) {
+                              return DefinedKey{k->key, Kind::Int, std::to_string(k->defaultValue)};
+                          },
                           [](const FloatKey* k) {
                               std::ostringstream text;
                               text << k->defaultValue;
                               return DefinedKey{k->key, Kind::Float, text.str()};
                           },
-                          [](const TextKey* k) { return DefinedKey{k->key, Kind::Text, k->defaultValue}; },
-                          [](const TextArrayKey* k) { return DefinedKey{k->key, Kind::TextArray, ""}; },
+                          [](const TextKey* k) {
+                              return DefinedKey{k->key, Kind::Text, k->defaultValue};
+                          },
+                          [](const TextArrayKey* k) {
+                              return DefinedKey{k->key, Kind::TextArray, ""};
+                          },
                       },
                       key);
 }
@@ -106,7 +112,8 @@ TEST(SavedStateGolden, EveryKeyKeepsItsTextKindAndDefault) {
             }
             found = true;
             EXPECT_EQ(actual.kind, expected.kind) << expected.text << " (" << entry.name << ")";
-            EXPECT_EQ(actual.defaultValue, expected.defaultValue) << expected.text << " (" << entry.name << ")";
+            EXPECT_EQ(actual.defaultValue, expected.defaultValue)
+                << expected.text << " (" << entry.name << ")";
         }
         EXPECT_TRUE(found) << "no saved-state key \"" << expected.text << "\" any more";
     }
