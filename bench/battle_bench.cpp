@@ -11,6 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/data/Value.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/desktop/DesktopServices.h"
+#include "engine/platform/sdl/SdlServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/battle/DataManagerGame.h"
@@ -48,6 +50,8 @@ class Battle {
 public:
     explicit Battle(int enemies) {
         engine::log::setMinimumLevel(engine::log::Level::Warning);
+        engine::installSdlServices();
+        engine::installDesktopServices();
         engine::Director& director = engine::Director::instance();
         director.reset();
         director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);

@@ -9,7 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/platform/sdl/SdlOffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -157,7 +157,8 @@ void runFrames(benchmark::State& state, engine::Renderer& renderer, bool spinnin
 }
 
 void BM_FrameDrawnOffscreen(benchmark::State& state) {
-    std::unique_ptr<engine::OffscreenRenderer> offscreen = engine::OffscreenRenderer::create(WIDTH, HEIGHT);
+    std::unique_ptr<engine::SdlOffscreenRenderer> offscreen =
+        engine::SdlOffscreenRenderer::create(WIDTH, HEIGHT);
     if (!offscreen) {
         state.SkipWithError("no off-screen SDL renderer");
         return;

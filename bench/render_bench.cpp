@@ -8,8 +8,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/platform/sdl/SdlHandles.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/sdl/SdlOffscreenRenderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -109,7 +109,7 @@ struct Swarm {
 struct Target {
     engine::SdlWindowHandle window;
     engine::SdlRendererHandle sdlRendererHandle;
-    std::unique_ptr<engine::OffscreenRenderer> offscreen;
+    std::unique_ptr<engine::SdlOffscreenRenderer> offscreen;
     std::unique_ptr<engine::SdlRenderer> windowRenderer;
     SDL_Renderer* sdl = nullptr;
     engine::SdlRenderer* engineRenderer = nullptr;
@@ -135,7 +135,7 @@ struct Target {
 
 std::unique_ptr<Target> makeSoftwareTarget() {
     auto target = std::make_unique<Target>();
-    target->offscreen = engine::OffscreenRenderer::create(WIDTH, HEIGHT);
+    target->offscreen = engine::SdlOffscreenRenderer::create(WIDTH, HEIGHT);
     if (!target->offscreen) {
         target->problem = "no software renderer";
         return target;

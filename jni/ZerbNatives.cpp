@@ -3,6 +3,7 @@
 // game's main thread.
 
 #include "engine/base/Log.h"
+#include "engine/platform/desktop/DesktopServices.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeCallbacks.h"
 #include "game/app/NativeLauncher.h"
@@ -21,6 +22,9 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     javaVm = vm;
+    // The saved state in SQLite and the requests through libcurl: both build for the phone as
+    // they do for the desktop.
+    engine::installDesktopServices();
     return JNI_VERSION_1_6;
 }
 

@@ -3,14 +3,15 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-/// An open TrueType font at one size (SDL2_ttf behind it). Fonts are shared: `open` keeps each
-/// file and size open for the rest of the program.
+/// An open TrueType font at one size, rasterised by the backend (SDL2_ttf on the desktop).
+/// Fonts are shared: `open` keeps each file and size open until the loader changes.
 class TrueTypeFont {
 public:
     /// A line of text rendered into RGBA8888 pixels, top row first.
@@ -20,25 +21,25 @@ public:
         std::vector<uint8_t> rgba;
     };
 
-    /// The font of `path` at `pointSize`; nullptr with a log line when it cannot be opened.
-    static std::shared_ptr<TrueTypeFont> open(const std::string& path, int pointSize);
+    /// Opens the font file at a point size; nullptr with a log line when it cannot.
+    using Loader = std::function<std::shared_ptr<TrueTypeFont>(const std::string& path, int pointSize)>;
 
-    ~TrueTypeFont();
-    TrueTypeFont(const TrueTypeFont&) = delete;
-    TrueTypeFont& operator=(const TrueTypeFont&) = delete;
+    /// The font of `path` at `pointSize`; nullptr with a log line when it cannot be opened or no
+    /// loader is set.
+    static std::shared_ptr<TrueTypeFont> open(const std::string& path, int pointSize);
+    /// How fonts are opened; the backend sets it at start. Forgets the fonts opened so far.
+    static void setLoader(Loader loader);
+
+    virtual ~TrueTypeFont() = default;
 
     /// Distance between two baselines, in pixels, with an outline `outline` pixels wide.
-    int getLineSkip(int outline) const;
+    virtual int getLineSkip(int outline) const = 0;
     /// Width of a UTF-8 line in pixels, with an outline `outline` pixels wide.
-    int measureWidth(const std::string& line, int outline) const;
+    virtual int measureWidth(const std::string& line, int outline) const = 0;
     /// The line in `color`, under which an outline `outline` pixels wide is drawn in
     /// `outlineColor` when `outline` > 0. Empty for an empty line or when rendering fails.
-    Picture render(const std::string& line, Color4B color, int outline, Color4B outlineColor) const;
-
-private:
-    struct Handle;
-    explicit TrueTypeFont(std::unique_ptr<Handle> handle);
-    std::unique_ptr<Handle> m_handle;
+    virtual Picture render(const std::string& line, Color4B color, int outline,
+                           Color4B outlineColor) const = 0;
 };
 
 } // namespace engine

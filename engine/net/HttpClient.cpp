@@ -1,10 +1,10 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpResponse.h"
-#include "engine/net/HttpWorker.h"
 
 namespace engine {
 namespace {
@@ -41,16 +41,19 @@ void HttpClient::send(HttpRequest* request) {
     }
     uint64_t id = ++m_lastId;
     m_pending.emplace(id, RefPtr<HttpRequest>(request));
-    if (!m_worker) {
-        m_worker = std::make_unique<HttpWorker>();
+    if (!m_transport) {
+        ZERB_ASSERT(m_transportFactory != nullptr,
+                    "HttpClient: no HTTP transport; install the backend's services first "
+                    "(engine::installDesktopServices)");
+        m_transport = m_transportFactory();
     }
-    m_worker->submit({.id = id,
-                      .method = request->getMethod(),
-                      .url = request->getUrl(),
-                      .body = request->getBody(),
-                      .headers = request->getHeaders(),
-                      .connectTimeout = m_connectTimeout,
-                      .totalTimeout = m_totalTimeout});
+    m_transport->submit({.id = id,
+                         .method = request->getMethod(),
+                         .url = request->getUrl(),
+                         .body = request->getBody(),
+                         .headers = request->getHeaders(),
+                         .connectTimeout = m_connectTimeout,
+                         .totalTimeout = m_totalTimeout});
     ensureDeliveryHook();
 }
 
@@ -59,7 +62,7 @@ void HttpClient::cancel(HttpRequest* request) {
         if (pending->second == request) {
             uint64_t id = pending->first;
             m_pending.erase(pending);
-            m_worker->cancel(id);
+            m_transport->cancel(id);
             return;
         }
     }
@@ -69,12 +72,12 @@ void HttpClient::cancelAll() {
     std::map<uint64_t, RefPtr<HttpRequest>> cancelled;
     cancelled.swap(m_pending);
     for (const auto& [id, request] : cancelled) {
-        m_worker->cancel(id);
+        m_transport->cancel(id);
     }
 }
 
 void HttpClient::shutdown() {
-    m_worker.reset();
+    m_transport.reset();
     // Swapped out first: releasing a request may run destructors that call back into the client.
     std::map<uint64_t, RefPtr<HttpRequest>> dropped;
     dropped.swap(m_pending);
@@ -96,10 +99,10 @@ void HttpClient::ensureDeliveryHook() {
 }
 
 void HttpClient::deliverAnswers() {
-    if (!m_worker) {
+    if (!m_transport) {
         return;
     }
-    for (HttpOutcome& outcome : m_worker->takeOutcomes()) {
+    for (HttpOutcome& outcome : m_transport->takeOutcomes()) {
         auto pending = m_pending.find(outcome.id);
         if (pending == m_pending.end()) {
             continue; // cancelled while it ran

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/HttpTransport.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,11 +11,9 @@
 
 namespace engine {
 
-class HttpWorker;
-
-/// Performs HTTP requests on one worker thread and hands each answer to its request's callback
-/// on the main thread, from a Director frame hook (so answers arrive during `Director::mainLoop`,
-/// paused or not; the frame loop never waits for the network).
+/// Performs HTTP requests through the backend's transport (`setTransportFactory`) and hands each
+/// answer to its request's callback on the main thread, from a Director frame hook (so answers
+/// arrive during `Director::mainLoop`, paused or not; the frame loop never waits for the network).
 ///
 /// Several requests may be in flight at once; each gets exactly one answer, in the order the
 /// transfers finish, unless it is cancelled. Certificates are always checked; redirects are not
@@ -49,9 +48,13 @@ public:
     void setTotalTimeout(std::chrono::milliseconds timeout) { m_totalTimeout = timeout; }
     std::chrono::milliseconds getTotalTimeout() const { return m_totalTimeout; }
 
-    /// Cancels everything, aborts running transfers and joins the worker thread. The next `send`
-    /// starts a new worker. Called at exit as well.
+    /// Cancels everything and destroys the transport, which aborts running transfers. The next
+    /// `send` makes a new transport. Called at exit as well.
     void shutdown();
+
+    /// How transports are made; the backend sets it before the first request (the desktop's
+    /// makes a libcurl worker thread). Sending without one stops the program with a message.
+    void setTransportFactory(HttpTransport::Factory factory) { m_transportFactory = std::move(factory); }
 
 private:
     HttpClient();
@@ -59,7 +62,8 @@ private:
     void deliverAnswers();
 
     std::map<uint64_t, RefPtr<HttpRequest>> m_pending;
-    std::unique_ptr<HttpWorker> m_worker;
+    HttpTransport::Factory m_transportFactory;
+    std::unique_ptr<HttpTransport> m_transport;
     uint64_t m_lastId = 0;
     int m_hookId = 0;
     std::chrono::milliseconds m_connectTimeout{5000};

@@ -3,33 +3,31 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 
-#include <SDL.h>
-
 namespace engine {
+namespace {
+
+OffscreenRenderer::Factory& factory() {
+    static OffscreenRenderer::Factory installed;
+    return installed;
+}
+
+} // namespace
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int pixelsWide, int pixelsHigh) {
     if (pixelsWide <= 0 || pixelsHigh <= 0) {
         log::error("render", "cannot render off-screen at %d x %d pixels", pixelsWide, pixelsHigh);
         return nullptr;
     }
-    std::unique_ptr<OffscreenRenderer> target(new OffscreenRenderer());
-    target->m_width = pixelsWide;
-    target->m_height = pixelsHigh;
-    target->m_surface.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (target->m_surface) {
-        target->m_sdlRenderer.reset(SDL_CreateSoftwareRenderer(target->m_surface.get()));
-    }
-    if (!target->m_sdlRenderer) {
-        log::error("render", "cannot render off-screen at %d x %d pixels: %s", pixelsWide, pixelsHigh,
-                   SDL_GetError());
+    if (!factory()) {
+        log::error("render", "cannot render off-screen: no backend; install the backend's services first");
         return nullptr;
     }
-    target->m_renderer = std::make_unique<SdlRenderer>(target->m_sdlRenderer.get(), false);
-    return target;
+    return factory()(pixelsWide, pixelsHigh);
 }
 
-OffscreenRenderer::~OffscreenRenderer() = default;
+void OffscreenRenderer::setFactory(Factory made) {
+    factory() = std::move(made);
+}
 
 RgbaImage OffscreenRenderer::renderFrame() {
     Director& director = Director::instance();
@@ -38,8 +36,8 @@ RgbaImage OffscreenRenderer::renderFrame() {
         log::warn("render", "drawing a %.0f x %.0f frame into a %d x %d picture", frame.width, frame.height,
                   m_width, m_height);
     }
-    director.drawScene(*m_renderer);
-    return m_renderer->readPixels();
+    director.drawScene(getRenderer());
+    return readPixels();
 }
 
 bool OffscreenRenderer::renderFrameToPng(const std::string& path) {

@@ -1,10 +1,7 @@
 #include "engine/render/RgbaImage.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/sdl/SdlHandles.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 
@@ -21,11 +18,10 @@ bool RgbaImage::savePng(const std::string& path) const {
         log::error("render", "cannot write %s: the picture is empty", path.c_str());
         return false;
     }
-    // SDL only reads the pixels here, whatever the missing const says.
-    SdlSurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(pixels.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        log::error("render", "cannot write %s: %s", path.c_str(), SDL_GetError());
+    ImageCodec* codec = ImageCodec::installed();
+    std::string error = "no image codec; install the backend's services first";
+    if (codec == nullptr || !codec->writePng(*this, path, error)) {
+        log::error("render", "cannot write %s: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;

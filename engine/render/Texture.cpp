@@ -2,9 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/ImageCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
 #include <fstream>
 
@@ -30,28 +29,21 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
-/// Decodes any picture SDL_image reads into RGBA8888 rows, top row first.
+/// Decodes the picture with the installed codec into RGBA8888 rows, top row first.
 bool decodePicture(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
+    ImageCodec* codec = ImageCodec::installed();
+    if (codec == nullptr) {
+        log::error("texture", "no image codec to decode %s; install the backend's services first",
+                   path.c_str());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
+    RgbaImage image = codec->decode(path);
+    if (image.isEmpty()) {
         return false;
     }
-    width = rgba->w;
-    height = rgba->h;
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(pixels.data() + static_cast<size_t>(row) * width * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch,
-                    static_cast<size_t>(width) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    width = image.width;
+    height = image.height;
+    pixels = std::move(image.pixels);
     return true;
 }
 

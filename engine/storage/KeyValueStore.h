@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/storage/KeyValueBackend.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,13 +9,12 @@
 
 namespace engine {
 
-class SqliteDatabase;
-
-/// The persistent key-value store: one SQLite file per installation ("save.db" in the writable
-/// folder unless `open` names another). Values keep their kind: integers, reals, booleans and
-/// texts (byte-exact, zero bytes included). Every write is its own durable transaction. A store
-/// file that cannot be opened or is corrupt is moved aside (with a log line) and a fresh store
-/// is started; the game never crashes on it.
+/// The persistent key-value store: one store file per installation ("save.db" in the writable
+/// folder unless `open` names another), kept by the backend's storage (`setOpener`; a SQLite file
+/// on the desktop). Values keep their kind: integers, reals, booleans and texts (byte-exact, zero
+/// bytes included). Every write is its own durable transaction. A store file that cannot be
+/// opened or is corrupt is moved aside (with a log line) and a fresh store is started; the game
+/// never crashes on it.
 ///
 /// Main thread only. The file is opened on first use; nothing here throws.
 class KeyValueStore {
@@ -22,6 +23,10 @@ public:
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// How store files are opened; the backend sets it before the first use. Closes the current
+    /// file. Using the store without an opener stops the program with a message.
+    void setOpener(KeyValueBackend::Opener opener);
 
     /// Closes the current file and uses `path` from now on (tests: a fresh temporary file each).
     /// The file is created when missing; a corrupt one is moved aside to
@@ -64,8 +69,11 @@ public:
 
 private:
     KeyValueStore();
-    SqliteDatabase& database();
-    std::unique_ptr<SqliteDatabase> m_database;
+    std::unique_ptr<KeyValueBackend> openBackend(const std::string& path);
+    KeyValueBackend& backend();
+
+    KeyValueBackend::Opener m_opener;
+    std::unique_ptr<KeyValueBackend> m_backend;
     std::string m_path;
 };
 

@@ -2,14 +2,16 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/desktop/DesktopServices.h"
 #include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/platform/sdl/SdlMixerAudioBackend.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeLauncher.h"
@@ -48,6 +50,8 @@ int GameSession::run() {
 }
 
 void GameSession::prepareServices() {
+    engine::installSdlServices();
+    engine::installDesktopServices();
     engine::FileUtils& files = engine::FileUtils::instance();
     if (!m_options.resources.empty()) {
         files.setResourceRoot(m_options.resources);

@@ -60,6 +60,10 @@ class JniBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(env, nullptr);
+        // Loading the class loads the library, which installs its services (the saved state).
+        hostClass = env->FindClass("com/vaskirel/plomdar/ZerbGame");
+        ASSERT_NE(hostClass, nullptr) << "the test class loads libzerb_jni in its static initialiser";
+
         folder = std::filesystem::temp_directory_path() / ("zerb-jni-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         engine::KeyValueStore::instance().open((folder / "save.db").string());
@@ -68,9 +72,6 @@ protected:
         engine::log::setSink([this](engine::log::Level, const std::string& tag, const std::string& text) {
             logLines.push_back(tag + ": " + text);
         });
-
-        hostClass = env->FindClass("com/vaskirel/plomdar/ZerbGame");
-        ASSERT_NE(hostClass, nullptr) << "the test class loads libzerb_jni in its static initialiser";
         callStatic("nativeStart");
         takeCalls();
     }

@@ -11,7 +11,7 @@ add_jar(zerb_jni_test_java
   OUTPUT_NAME zerb-jni-test)
 get_target_property(ZERB_JNI_TEST_JAR zerb_jni_test_java JAR_FILE)
 
-add_executable(zerb_jni_tests ${CMAKE_CURRENT_LIST_DIR}/JniBridgeTest.cpp
+add_executable(zerb_jni_tests ${CMAKE_CURRENT_LIST_DIR}/JniBridgeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/JniBackends.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
 add_dependencies(zerb_jni_tests zerb_jni_test_java)
 target_include_directories(zerb_jni_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})

@@ -2,7 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/sdl/SdlHandles.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/platform/sdl/SdlMixerAudioBackend.h"
 
 #include "support/LogCapture.h"
 

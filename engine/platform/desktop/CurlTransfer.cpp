@@ -1,10 +1,10 @@
-#include "engine/net/HttpTransfer.h"
+#include "engine/platform/desktop/CurlTransfer.h"
 
 #include <curl/curl.h>
 
 namespace engine {
 
-HttpTransfer::HttpTransfer(HttpJob job) : m_job(std::move(job)), m_errorBuffer(CURL_ERROR_SIZE, '\0') {
+CurlTransfer::CurlTransfer(HttpJob job) : m_job(std::move(job)), m_errorBuffer(CURL_ERROR_SIZE, '\0') {
     m_handle = curl_easy_init();
     if (m_handle && !configure()) {
         curl_easy_cleanup(m_handle);
@@ -12,14 +12,14 @@ HttpTransfer::HttpTransfer(HttpJob job) : m_job(std::move(job)), m_errorBuffer(C
     }
 }
 
-HttpTransfer::~HttpTransfer() {
+CurlTransfer::~CurlTransfer() {
     if (m_handle) {
         curl_easy_cleanup(m_handle);
     }
     curl_slist_free_all(m_headerList);
 }
 
-bool HttpTransfer::configure() {
+bool CurlTransfer::configure() {
     CURL* curl = m_handle;
     bool ok = curl_easy_setopt(curl, CURLOPT_URL, m_job.url.c_str()) == CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer.data()) == CURLE_OK;
@@ -29,7 +29,7 @@ bool HttpTransfer::configure() {
                                 static_cast<long>(m_job.connectTimeout.count())) == CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_job.totalTimeout.count())) ==
                    CURLE_OK;
-    ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpTransfer::appendBody) == CURLE_OK;
+    ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::appendBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEDATA, this) == CURLE_OK;
     if (m_job.method == HttpRequest::Method::Post) {
         // The size is set first so that bodies with zero bytes are sent whole; an empty body
@@ -55,12 +55,12 @@ bool HttpTransfer::configure() {
     return ok;
 }
 
-size_t HttpTransfer::appendBody(char* data, size_t size, size_t count, void* transfer) {
-    static_cast<HttpTransfer*>(transfer)->m_received.append(data, size * count);
+size_t CurlTransfer::appendBody(char* data, size_t size, size_t count, void* transfer) {
+    static_cast<CurlTransfer*>(transfer)->m_received.append(data, size * count);
     return size * count;
 }
 
-HttpOutcome HttpTransfer::finish(int curlCode) {
+HttpOutcome CurlTransfer::finish(int curlCode) {
     HttpOutcome outcome;
     outcome.id = m_job.id;
     outcome.succeeded = curlCode == CURLE_OK;
@@ -76,7 +76,7 @@ HttpOutcome HttpTransfer::finish(int curlCode) {
     return outcome;
 }
 
-HttpOutcome HttpTransfer::fail(const std::string& errorText) const {
+HttpOutcome CurlTransfer::fail(const std::string& errorText) const {
     HttpOutcome outcome;
     outcome.id = m_job.id;
     outcome.errorText = m_setupError.empty() ? errorText : m_setupError;

@@ -1,6 +1,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/platform/sdl/SdlOffscreenRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -58,7 +58,7 @@ protected:
         director.setDesignResolutionSize(1136, 852, ResolutionPolicy::NoBorder);
         director.setFrameSize({1136, 852});
         director.setClearColor({0, 0, 0, 255});
-        m_target = OffscreenRenderer::create(1136, 852);
+        m_target = SdlOffscreenRenderer::create(1136, 852);
         ASSERT_NE(m_target, nullptr);
         m_target->getRenderer().setDrawPath(GetParam());
         m_scene = Scene::create();
@@ -83,7 +83,7 @@ protected:
         return sprite;
     }
 
-    std::unique_ptr<OffscreenRenderer> m_target;
+    std::unique_ptr<SdlOffscreenRenderer> m_target;
     Scene* m_scene = nullptr;
 };
 
@@ -331,15 +331,15 @@ INSTANTIATE_TEST_SUITE_P(DrawPaths, SdlRendererTest,
                          });
 
 TEST(OffscreenRendererTest, ChoosesCopiesOnTheSoftwareRenderer) {
-    auto target = OffscreenRenderer::create(16, 16);
+    auto target = SdlOffscreenRenderer::create(16, 16);
     ASSERT_NE(target, nullptr);
     EXPECT_TRUE(target->getRenderer().isSoftware());
     EXPECT_EQ(target->getRenderer().getActiveDrawPath(), SdlRenderer::DrawPath::Copies);
 }
 
 TEST(OffscreenRendererTest, RefusesUnusableSizes) {
-    EXPECT_EQ(OffscreenRenderer::create(0, 10), nullptr);
-    EXPECT_EQ(OffscreenRenderer::create(10, -1), nullptr);
+    EXPECT_EQ(SdlOffscreenRenderer::create(0, 10), nullptr);
+    EXPECT_EQ(SdlOffscreenRenderer::create(10, -1), nullptr);
 }
 
 TEST(RgbaImageTest, EmptyPicturesAreNotWritten) {

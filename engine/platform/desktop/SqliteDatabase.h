@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/storage/SqliteStatement.h"
+#include "engine/platform/desktop/SqliteStatement.h"
 
 #include <map>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/storage/SqliteDatabase.h"
+#include "engine/platform/desktop/SqliteDatabase.h"
 
 #include <sqlite3.h>
 

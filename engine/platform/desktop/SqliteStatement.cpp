@@ -1,4 +1,4 @@
-#include "engine/storage/SqliteStatement.h"
+#include "engine/platform/desktop/SqliteStatement.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"

@@ -1,6 +1,7 @@
-#include "engine/net/HttpWorker.h"
+#include "engine/platform/desktop/CurlHttpTransport.h"
 
 #include "engine/base/Assert.h"
+#include "engine/platform/desktop/CurlTransfer.h"
 
 #include <curl/curl.h>
 
@@ -20,14 +21,14 @@ void initialiseCurlOnce() {
 
 } // namespace
 
-HttpWorker::HttpWorker() {
+CurlHttpTransport::CurlHttpTransport() {
     initialiseCurlOnce();
     m_multi = curl_multi_init();
-    ZERB_ASSERT(m_multi != nullptr, "HttpWorker: libcurl cannot make a multi handle (out of memory?)");
-    m_thread = std::thread(&HttpWorker::run, this);
+    ZERB_ASSERT(m_multi != nullptr, "CurlHttpTransport: libcurl cannot make a multi handle (out of memory?)");
+    m_thread = std::thread(&CurlHttpTransport::run, this);
 }
 
-HttpWorker::~HttpWorker() {
+CurlHttpTransport::~CurlHttpTransport() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -37,7 +38,7 @@ HttpWorker::~HttpWorker() {
     curl_multi_cleanup(m_multi);
 }
 
-void HttpWorker::submit(HttpJob job) {
+void CurlHttpTransport::submit(HttpJob job) {
     {
         std::lock_guard lock(m_mutex);
         m_submitted.push_back(std::move(job));
@@ -45,7 +46,7 @@ void HttpWorker::submit(HttpJob job) {
     wake();
 }
 
-void HttpWorker::cancel(uint64_t id) {
+void CurlHttpTransport::cancel(uint64_t id) {
     {
         std::lock_guard lock(m_mutex);
         m_cancelled.push_back(id);
@@ -53,23 +54,23 @@ void HttpWorker::cancel(uint64_t id) {
     wake();
 }
 
-std::vector<HttpOutcome> HttpWorker::takeOutcomes() {
+std::vector<HttpOutcome> CurlHttpTransport::takeOutcomes() {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_outcomes, {});
 }
 
-void HttpWorker::wake() {
+void CurlHttpTransport::wake() {
     curl_multi_wakeup(m_multi);
 }
 
-void HttpWorker::run() {
+void CurlHttpTransport::run() {
     CURLM* multi = m_multi;
-    std::map<CURL*, std::unique_ptr<HttpTransfer>> running;
+    std::map<CURL*, std::unique_ptr<CurlTransfer>> running;
     auto post = [this](HttpOutcome outcome) {
         std::lock_guard lock(m_mutex);
         m_outcomes.push_back(std::move(outcome));
     };
-    auto remove = [&](std::map<CURL*, std::unique_ptr<HttpTransfer>>::iterator transfer) {
+    auto remove = [&](std::map<CURL*, std::unique_ptr<CurlTransfer>>::iterator transfer) {
         curl_multi_remove_handle(multi, transfer->first);
         return running.erase(transfer);
     };
@@ -86,7 +87,7 @@ void HttpWorker::run() {
             cancelled.swap(m_cancelled);
         }
         for (HttpJob& job : submitted) {
-            auto transfer = std::make_unique<HttpTransfer>(std::move(job));
+            auto transfer = std::make_unique<CurlTransfer>(std::move(job));
             CURL* handle = transfer->getHandle();
             if (handle == nullptr || curl_multi_add_handle(multi, handle) != CURLM_OK) {
                 post(transfer->fail("cannot start the transfer"));

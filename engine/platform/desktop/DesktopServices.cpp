@@ -1,0 +1,16 @@
+#include "engine/platform/desktop/DesktopServices.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/platform/desktop/CurlHttpTransport.h"
+#include "engine/platform/desktop/SqliteKeyValueBackend.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+void installDesktopServices() {
+    KeyValueStore::instance().setOpener(&SqliteKeyValueBackend::open);
+    HttpClient::instance().setTransportFactory(
+        []() -> std::unique_ptr<HttpTransport> { return std::make_unique<CurlHttpTransport>(); });
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/storage/KeyValueBackend.h"
+
+#include <memory>
+
+namespace engine {
+
+class SqliteDatabase;
+
+/// The desktop's saved state: one SQLite file with one table of keys and untyped values, so that
+/// each value keeps the kind it was written with, and kinds convert as SQLite converts them.
+/// Writes run in WAL mode with full syncing, so a committed write survives a power cut.
+class SqliteKeyValueBackend : public KeyValueBackend {
+public:
+    /// The store at `path`. A file that is corrupt or not a save file is moved aside to
+    /// "<path>.corrupt-<timestamp>" (with its WAL companions) and a fresh file started; a file
+    /// that is only locked, read-only or on a full disk stays untouched. When no file works the
+    /// values live in memory. Each case is logged.
+    static std::unique_ptr<KeyValueBackend> open(const std::string& path);
+    ~SqliteKeyValueBackend() override;
+
+    std::optional<int> getInt(const std::string& key) override;
+    std::optional<float> getFloat(const std::string& key) override;
+    std::optional<bool> getBool(const std::string& key) override;
+    std::optional<std::string> getString(const std::string& key) override;
+    void setInt(const std::string& key, int value) override;
+    void setFloat(const std::string& key, float value) override;
+    void setBool(const std::string& key, bool value) override;
+    void setString(const std::string& key, const std::string& bytes) override;
+    void removeKey(const std::string& key) override;
+    bool hasKey(const std::string& key) override;
+    std::vector<std::string> getKeys() override;
+
+private:
+    explicit SqliteKeyValueBackend(std::unique_ptr<SqliteDatabase> database);
+    std::unique_ptr<SqliteDatabase> m_database;
+};
+
+} // namespace engine
