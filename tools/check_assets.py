@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks Resources/ against tests/assets/required_assets.json: files, sheet frames, layout tags and
-kinds, what each layout puts on screen, data-table keys, bitmap-font coverage, particles, sounds, map.
+kinds, what each layout puts on screen, data-table keys, bitmap-font coverage, particles, sounds, map,
+and the pictures at twice the density under 2x/.
 
 Usage: tools/check_assets.py [resources folder]   (exit status 1 when a check fails)
 Standard library only, so it runs wherever python3 does.
@@ -87,13 +88,8 @@ def check_sheets(root, req, rep):
         texture = os.path.join(root, texture_rel)
         if not rep.check(os.path.isfile(texture), "%s: texture %s missing" % (rel, texture_rel)):
             continue
-        tw, th = png_size(texture)
-        rep.check(tw <= 4096 and th <= 4096, "%s: texture %dx%d larger than 4096" % (rel, tw, th))
         frames_by_sheet[rel] = sheet["frames"]
-        for name, info in sheet["frames"].items():
-            x, y, w, h = numbers(info["rect"])
-            ok = 0 <= x and 0 <= y and x + w <= tw and y + h <= th
-            rep.check(ok, "%s: frame %s lies outside its texture" % (rel, name))
+        check_frames_on_textures(root, rel, sheet, rep)
         for name in req["sheets"][rel]["frames"]:
             rep.check(name in sheet["frames"], "%s: frame %s missing" % (rel, name))
     every = {}
@@ -103,6 +99,68 @@ def check_sheets(root, req, rep):
     for name in req["frames_in_any_sheet"]:
         rep.check(name in every, "frame %s is in no sheet" % name)
     return frames_by_sheet, every
+
+
+def check_frames_on_textures(root, rel, sheet, rep):
+    """Every texture of the sheet (a frame may name a further page) exists, is at most 4096 square
+    and holds its frames."""
+    sizes = {}
+    for name, info in sheet["frames"].items():
+        page = info.get("texture", sheet["metadata"]["texture"])
+        if page not in sizes:
+            path = os.path.join(root, os.path.dirname(rel), page)
+            sizes[page] = png_size(path) if os.path.isfile(path) else None
+            rep.check(sizes[page] is not None, "%s: texture %s missing" % (rel, page))
+            if sizes[page]:
+                tw, th = sizes[page]
+                rep.check(tw <= 4096 and th <= 4096, "%s: texture %s is %dx%d, larger than 4096" % (rel, page, tw, th))
+        if sizes[page]:
+            tw, th = sizes[page]
+            x, y, w, h = numbers(info["rect"])
+            ok = 0 <= x and 0 <= y and x + w <= tw and y + h <= th
+            rep.check(ok, "%s: frame %s lies outside its texture" % (rel, name))
+
+
+def loose_pictures(root):
+    """The PNGs that are neither sheet textures nor font pages (particles, the tile set), relative to root."""
+    found = []
+    for folder in sorted(os.listdir(root)):
+        if folder in ("2x", "image") or not os.path.isdir(os.path.join(root, folder)):
+            continue
+        for name in sorted(os.listdir(os.path.join(root, folder))):
+            if name.endswith(".png"):
+                found.append(folder + "/" + name)
+    return found
+
+
+def check_dense_set(root, req, rep):
+    """The pictures at twice the density: every sheet, picture and bitmap font of the first set again
+    under 2x/, with the same frame names and glyphs, each twice as many pixels wide and high."""
+    dense = os.path.join(root, "2x")
+    for rel in req["sheets"]:
+        path = os.path.join(dense, rel)
+        if not rep.check(os.path.isfile(path), "2x: missing sheet %s" % rel):
+            continue
+        sheet, base = load_plist(path), load_plist(os.path.join(root, rel))
+        check_frames_on_textures(dense, rel, sheet, rep)
+        rep.check(sheet["frames"].keys() == base["frames"].keys(), "2x/%s: frame names differ from the first set" % rel)
+        for name, info in sheet["frames"].items():
+            if name in base["frames"]:
+                want = [2 * v for v in numbers(base["frames"][name]["size"])]
+                rep.check(numbers(info["size"]) == want, "2x/%s: frame %s is not twice its size" % (rel, name))
+    for rel in loose_pictures(root):
+        path = os.path.join(dense, rel)
+        if rep.check(os.path.isfile(path), "2x: missing picture %s" % rel):
+            want = tuple(2 * v for v in png_size(os.path.join(root, rel)))
+            rep.check(png_size(path) == want, "2x/%s: %s, expected %s" % (rel, png_size(path), want))
+    for rel in req["fonts"]:
+        path = os.path.join(dense, rel)
+        if not rep.check(os.path.isfile(path), "2x: missing font %s" % rel):
+            continue
+        font, base = Font(path), Font(os.path.join(root, rel))
+        rep.check(font.chars.keys() == base.chars.keys(), "2x/%s: glyphs differ from the first set" % rel)
+        rep.check(abs(font.line_height - 2 * base.line_height) <= 2, "2x/%s: line height %d, expected about %d" % (rel, font.line_height, 2 * base.line_height))
+        rep.check(font.page and os.path.isfile(os.path.join(os.path.dirname(path), font.page)), "2x/%s: page picture missing" % rel)
 
 
 def png_size(path):
@@ -364,6 +422,7 @@ def main():
     check_sounds(root, req, rep)
     check_map(root, req, rep)
     check_system_fonts(root, req, rep)
+    check_dense_set(root, req, rep)
     for failure in rep.failures:
         print("FAIL " + failure)
     print("assets: %d passed, %d failed" % (rep.passed, len(rep.failures)))

@@ -39,9 +39,44 @@ def paste_center(canvas, image, x, y):
     canvas.alpha_composite(image, (int(x - image.size[0] / 2), int(y - image.size[1] / 2)))
 
 
-def outlined_text(draw, xy, content, size, fill=(255, 255, 255, 255), stroke=INK, width=4, anchor="mm", spacing=8, latin=False):
-    font = ImageFont.truetype(DEJAVU_BOLD, size) if latin else _font(size)
-    draw.multiline_text(xy, content, font=font, fill=fill, stroke_width=width, stroke_fill=stroke, anchor=anchor, align="center", spacing=spacing)
+class Board:
+    """A picture being composed, addressed in design points whatever its density (pixels per point)."""
+
+    def __init__(self, image, density):
+        self.image = image
+        self.density = density
+        self.draw = ImageDraw.Draw(image)
+
+    def paste(self, picture, x, y):
+        """picture (already at this density) centred on the point (x, y)."""
+        paste_center(self.image, picture, x * self.density, y * self.density)
+
+    def _at(self, xy):
+        return (xy[0] * self.density, xy[1] * self.density)
+
+    def outlined_text(self, xy, content, size, fill=(255, 255, 255, 255), stroke=INK, width=4, anchor="mm", spacing=8, latin=False):
+        d = self.density
+        font = ImageFont.truetype(DEJAVU_BOLD, size * d) if latin else _font(size * d)
+        self.draw.multiline_text(self._at(xy), content, font=font, fill=fill, stroke_width=width * d, stroke_fill=stroke, anchor=anchor, align="center", spacing=spacing * d)
+
+    def body(self, xy, content, size=24, fill=INK, anchor="mm"):
+        d = self.density
+        self.draw.multiline_text(self._at(xy), content, font=_font(size * d), fill=fill, anchor=anchor, align="center", spacing=8 * d)
+
+    def big_number(self, xy, content, size, fill, width):
+        d = self.density
+        self.draw.text(self._at(xy), content, font=ImageFont.truetype(DEJAVU_BOLD, size * d), fill=fill, stroke_width=width * d, stroke_fill=INK, anchor="mm")
+
+
+def _soft_shape(w, h, density, shape, fill):
+    """A filled ellipse or pill of w x h points at the given density."""
+    image = Image.new("RGBA", (w * density, h * density))
+    box = (0, 0, w * density - 1, h * density - 1)
+    if shape == "ellipse":
+        ImageDraw.Draw(image).ellipse((0, 0, w * density, h * density), fill=fill)
+    else:
+        ImageDraw.Draw(image).rounded_rectangle(box, radius=(h // 2 - 1) * density, fill=fill)
+    return image
 
 
 def _sky_and_field(w, h, horizon):
@@ -62,7 +97,7 @@ def _sky_and_field(w, h, horizon):
     return svg
 
 
-def title_picture(images):
+def title_picture(images, density):
     w, h = 1136, 852
     svg = _sky_and_field(w, h, 420)
     # the arena's rampart in the distance
@@ -71,7 +106,7 @@ def title_picture(images):
     for x in range(20, w, 90):
         svg.add(path("M%d 426 l0 30" % x, 'stroke="%s" stroke-width="3" stroke-opacity="0.5"' % OUTLINE))
     svg.add(rect(0, 456, w, 14, 0, 'fill="#000000" fill-opacity="0.18"'))
-    canvas = rasterize(str(svg), w, h)
+    board = Board(rasterize(str(svg), w * density, h * density), density)
     rng = random.Random(11)
     # the swarm pours in from the right, heading for the robot
     swarm = []
@@ -85,34 +120,25 @@ def title_picture(images):
         frame = rng.randint(1, 4)
         size = 0.55 + (y - 480) / 320 * 0.6
         bug = scaled(bug_picture(images, direction, frame, colour, mirror=True), size)
-        paste_center(canvas, bug, x, y)
+        board.paste(bug, x, y)
     boss = scaled(bug_picture(images, 5, 2, KIND_COLOURS[5], mirror=True), 1.9)
-    paste_center(canvas, boss, 930, 560)
+    board.paste(boss, 930, 560)
     # the robot, rock raised
-    shadow = Image.new("RGBA", (260, 60))
-    ImageDraw.Draw(shadow).ellipse((0, 0, 260, 60), fill=(0, 0, 0, 70))
-    paste_center(canvas, shadow, 330, 728)
-    robot = scaled(images["robo_a_0003.png"], 1.85)
-    paste_center(canvas, robot, 330, 570)
-    glow = scaled(images["ball_max_0002.png"], 0.8)
-    paste_center(canvas, glow, 452, 418)
-    rock = scaled(images["ball.png"], 0.78)
-    paste_center(canvas, rock, 452, 418)
-    logo = rasterize(logo_svg(760, 250, 200), 760, 250)
-    paste_center(canvas, logo, 568, 232)
-    draw = ImageDraw.Draw(canvas)
-    outlined_text(draw, (568, 348), "G くじょ大作戦!", 44, fill=(255, 242, 122, 255), width=6)
-    pill = Image.new("RGBA", (420, 70))
-    ImageDraw.Draw(pill).rounded_rectangle((0, 0, 419, 69), radius=34, fill=(26, 16, 32, 150))
-    paste_center(canvas, pill, 568, 668)
-    outlined_text(draw, (568, 668), "TAP TO START", 40, width=6, latin=True)
-    return canvas
+    board.paste(_soft_shape(260, 60, density, "ellipse", (0, 0, 0, 70)), 330, 728)
+    board.paste(scaled(images["robo_a_0003.png"], 1.85), 330, 570)
+    board.paste(scaled(images["ball_max_0002.png"], 0.8), 452, 418)
+    board.paste(scaled(images["ball.png"], 0.78), 452, 418)
+    board.paste(rasterize(logo_svg(760, 250, 200), 760 * density, 250 * density), 568, 232)
+    board.outlined_text((568, 348), "G くじょ大作戦!", 44, fill=(255, 242, 122, 255), width=6)
+    board.paste(_soft_shape(420, 70, density, "pill", (26, 16, 32, 150)), 568, 668)
+    board.outlined_text((568, 668), "TAP TO START", 40, width=6, latin=True)
+    return board.image
 
 
-def home_background():
+def home_background(density):
     w, h = 1136, 852
     svg = _sky_and_field(w, h, 520)
-    return rasterize(str(svg), w, h)
+    return rasterize(str(svg), w * density, h * density)
 
 
 HELP_TITLES = [
@@ -126,25 +152,21 @@ HELP_TITLES = [
 HELP_W, HELP_H = 900, 520
 
 
-def help_page(images, page):
-    canvas = rasterize(panel_svg(HELP_W, HELP_H, tone="#2f66c8"), HELP_W, HELP_H)
-    draw = ImageDraw.Draw(canvas)
-    title = HELP_TITLES[page - 1]
-    outlined_text(draw, (HELP_W / 2, 38), title, 30, width=4)
-
-    def body(xy, content, size=24, fill=INK, anchor="mm"):
-        draw.multiline_text(xy, content, font=_font(size), fill=fill, anchor=anchor, align="center", spacing=8)
+def help_page(images, page, density):
+    board = Board(rasterize(panel_svg(HELP_W, HELP_H, tone="#2f66c8"), HELP_W * density, HELP_H * density), density)
+    board.outlined_text((HELP_W / 2, 38), HELP_TITLES[page - 1], 30, width=4)
+    body, outlined_text = board.body, board.outlined_text
 
     if page == 1:
-        paste_center(canvas, scaled(images["cont_move.png"], 0.8), 150, 300)
-        paste_center(canvas, scaled(images["cont_btn.png"], 0.8), 150 + 30, 300 - 18)
+        board.paste(scaled(images["cont_move.png"], 0.8), 150, 300)
+        board.paste(scaled(images["cont_btn.png"], 0.8), 150 + 30, 300 - 18)
         body((150, 430), "ひだりのスティックで\nロボットがいどう", 22)
-        paste_center(canvas, scaled(images["robo_a_0001.png"], 1.0), 450, 300)
-        paste_center(canvas, scaled(images["ball_charge_0005.png"], 0.42), 450 + 40, 300 - 62)
-        paste_center(canvas, scaled(images["ball.png"], 0.32), 450 + 40, 300 - 62)
+        board.paste(scaled(images["robo_a_0001.png"], 1.0), 450, 300)
+        board.paste(scaled(images["ball_charge_0005.png"], 0.42), 450 + 40, 300 - 62)
+        board.paste(scaled(images["ball.png"], 0.32), 450 + 40, 300 - 62)
         body((450, 430), "ながおしで岩がチャージ!\nMPをつかって岩が大きくなる", 22)
-        paste_center(canvas, scaled(images["cont_attack.png"], 0.8), 750, 300)
-        paste_center(canvas, scaled(images["cont_btn.png"], 0.8), 750 - 30, 300 - 10)
+        board.paste(scaled(images["cont_attack.png"], 0.8), 750, 300)
+        board.paste(scaled(images["cont_btn.png"], 0.8), 750 - 30, 300 - 10)
         body((750, 430), "はなすと岩を発射!\nGをまとめてつぶそう", 22)
         body((HELP_W / 2, 118), "Gをたおしてスコアをかせごう! ロボットのHPがなくなるとおわり", 22)
     elif page == 2:
@@ -157,53 +179,53 @@ def help_page(images, page):
         ]
         for k, (pic, icon, name, text) in enumerate(items):
             x = 100 + k * 175
-            paste_center(canvas, scaled(images[pic], 1.0), x, 230)
+            board.paste(scaled(images[pic], 1.0), x, 230)
             if icon:
-                paste_center(canvas, scaled(images[icon], 0.9), x, 205)
-            outlined_text(draw, (x, 320), name, 24, width=4)
+                board.paste(scaled(images[icon], 0.9), x, 205)
+            outlined_text((x, 320), name, 24, width=4)
             body((x, 385), text, 20)
         body((HELP_W / 2, 120), "たおしたGがアイテムをおとすことがあるよ。ロボットでふんでひろおう!", 21)
         body((HELP_W / 2, 460), "HPとMPのかいふくアイテムは しばらくすると きえてしまうので ちゅうい!", 20)
     elif page == 3:
         for k in range(5):
             bug = scaled(bug_picture(images, 5, 1 + k % 4, KIND_COLOURS[k % 6], dead=k < 3), 0.9)
-            paste_center(canvas, bug, 120 + k * 80, 260)
-        paste_center(canvas, scaled(images["ball_5_0003.png"], 0.45), 520, 262)
+            board.paste(bug, 120 + k * 80, 260)
+        board.paste(scaled(images["ball_5_0003.png"], 0.45), 520, 262)
         badge = images["combo_badge.png"]
-        paste_center(canvas, badge, 700, 200)
-        big = ImageFont.truetype(DEJAVU_BOLD, 96)
-        draw.text((700, 290), "12", font=big, fill=(255, 226, 90, 255), stroke_width=7, stroke_fill=INK, anchor="mm")
-        outlined_text(draw, (700, 370), "Score x2.1", 28, width=4, latin=True)
+        board.paste(badge, 700, 200)
+        board.big_number((700, 290), "12", 96, (255, 226, 90, 255), 7)
+        outlined_text((700, 370), "Score x2.1", 28, width=4, latin=True)
         body((HELP_W / 2, 120), "2びょういないに つぎのGをたおすと コンボがつながる!", 23)
         body((HELP_W / 2, 440), "コンボが10ふえるごとに スコアが1ばいずつアップ!\nいっきにたくさんつぶして ハイスコアをねらおう", 21)
     elif page == 4:
-        paste_center(canvas, scaled(images["lvup.png"], 0.55), 200, 190)
+        board.paste(scaled(images["lvup.png"], 0.55), 200, 190)
         body((200, 300), "Gをたおすと けいけんちがたまり\nレベルアップで ポイントがもらえる", 20)
         ranks = "gfedcbas"
         for k, letter in enumerate(ranks):
-            paste_center(canvas, scaled(images["status_%s.png" % letter], 0.92), 462 + k * 52, 180)
+            board.paste(scaled(images["status_%s.png" % letter], 0.92), 462 + k * 52, 180)
         body((644, 250), "ポイントをわりふると ランクがあがる!\nG からはじまって S がさいこう", 20)
         names = ["HP", "MP", "パワー", "スピード", "回復", "チャージ"]
         for k, name in enumerate(names):
             x = 470 + (k % 3) * 150
             y = 330 + (k // 3) * 62
-            outlined_text(draw, (x, y), name, 22, width=3)
-            paste_center(canvas, scaled(images["btn_plus.png"], 0.6), x + 68, y)
+            outlined_text((x, y), name, 22, width=3)
+            board.paste(scaled(images["btn_plus.png"], 0.6), x + 68, y)
         body((HELP_W / 2, 462), "+ボタンでわりふって 「決定」で強化! つよくなって先のステージへ", 21)
     else:
-        paste_center(canvas, scaled(images["icon_coin.png"], 1.6), 130, 220)
-        paste_center(canvas, scaled(images["btn_shop.png"], 1.1), 260, 220)
+        board.paste(scaled(images["icon_coin.png"], 1.6), 130, 220)
+        board.paste(scaled(images["btn_shop.png"], 1.1), 260, 220)
         body((200, 320), "あつめたコインで\nショップのアイテムを買おう", 21)
         perks = ["ボム所持数", "チャージ強化", "連射速度", "復活能力", "2方向同時発射"]
         for k, perk in enumerate(perks):
-            outlined_text(draw, (560, 150 + k * 44), perk, 24, width=3, fill=(255, 242, 122, 255))
-        paste_center(canvas, scaled(images["btn_mission.png"], 1.1), 200, 420)
+            outlined_text((560, 150 + k * 44), perk, 24, width=3, fill=(255, 242, 122, 255))
+        board.paste(scaled(images["btn_mission.png"], 1.1), 200, 420)
         body((480, 420), "ミッションをクリアすると コインがもらえる!\nホームの旗のボタンで かくにんしよう", 21)
-    return canvas
+    return board.image
 
 
-def pictures(images):
-    pics = {"top.png": title_picture(images), "bg.png": home_background()}
+def pictures(images, density):
+    """The composed pictures at density pixels per point, from drawings of the same density."""
+    pics = {"top.png": title_picture(images, density), "bg.png": home_background(density)}
     for page in range(1, 6):
-        pics["help_%d.png" % page] = help_page(images, page)
+        pics["help_%d.png" % page] = help_page(images, page, density)
     return pics

@@ -14,6 +14,7 @@ class FontStyle:
     """How glyphs look: fill (flat colour or vertical gradient), outline colour and width, drop shadow."""
 
     def __init__(self, size, outline, outline_width, top, bottom=None, shadow=0, shadow_color=(0, 0, 0, 140)):
+        # sizes are in pixels; scaled() gives the same style at another density
         self.size = size
         self.outline = outline
         self.outline_width = outline_width
@@ -21,6 +22,9 @@ class FontStyle:
         self.bottom = bottom or top
         self.shadow = shadow
         self.shadow_color = shadow_color
+
+    def scaled(self, density):
+        return FontStyle(self.size * density, self.outline, self.outline_width * density, self.top, self.bottom, self.shadow * density, self.shadow_color)
 
 
 def _pick_font(char, fonts):
@@ -88,8 +92,11 @@ def _render_glyph(char, font, style, line_top_to_base, line_height):
     return image, left - pad, top - pad
 
 
-def build_font(fnt_rel, face_name, font_files, style, chars, tracking=0):
-    """Writes Resources/<fnt_rel> and its page PNG for the given set of characters."""
+def build_font(fnt_rel, face_name, font_files, style, chars, tracking=0, density=1):
+    """Writes <fnt_rel> and its page PNG under the folder of the density for the given set of characters;
+    style and tracking are in design points, every number of the file in pixels of that density."""
+    style = style.scaled(density)
+    tracking *= density
     fonts = [ImageFont.truetype(path, style.size) for path in font_files]
     primary = fonts[0]
     ascent, descent = primary.getmetrics()
@@ -106,7 +113,7 @@ def build_font(fnt_rel, face_name, font_files, style, chars, tracking=0):
         advance = int(round(font.getlength(char))) + sw + tracking
         glyphs.append((char, image, xoff, yoff, advance))
     # shelf packing on one page
-    page_w = 1024 if len(glyphs) < 900 or style.size < 40 else 2048
+    page_w = (1024 if len(glyphs) < 900 or style.size < 40 * density else 2048) * density
     x = y = shelf = GAP
     places = []
     for char, image, xoff, yoff, advance in glyphs:
@@ -140,6 +147,6 @@ def build_font(fnt_rel, face_name, font_files, style, chars, tracking=0):
             "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15"
             % (ord(char), px, py, pw, ph, xoff, base + yoff if image is not None else 0, advance)
         )
-    save_png(page, out_path(os.path.join(os.path.dirname(fnt_rel), page_file)))
-    write_text(out_path(fnt_rel), "\n".join(lines) + "\n")
+    save_png(page, out_path(os.path.join(os.path.dirname(fnt_rel), page_file), density))
+    write_text(out_path(fnt_rel, density), "\n".join(lines) + "\n")
     return len(glyphs)

@@ -13,14 +13,23 @@ RESOURCES = os.path.join(REPO, "Resources")
 ASSETS = os.path.join(REPO, "assets")
 BUILD = os.path.join(REPO, ".cache", "assets")  # scratch space, ignored by git
 
+# Pictures and bitmap fonts come at one pixel per design point and again at two, for dense screens.
+# The second set keeps the first set's file and frame names in a folder of its own.
+DENSITIES = (1, 2)
+
 IPA_GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 IPA_PGOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 
-def out_path(rel):
-    """Absolute path of a file under Resources/, creating its folder."""
-    path = os.path.join(RESOURCES, rel)
+def density_folder(density):
+    """Resources/ for one pixel per point, Resources/2x/ for two."""
+    return RESOURCES if density == 1 else os.path.join(RESOURCES, "%dx" % density)
+
+
+def out_path(rel, density=1):
+    """Absolute path of a file under the folder of the given picture density, creating its folder."""
+    path = os.path.join(density_folder(density), rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     return path
 
@@ -96,8 +105,8 @@ def plist_text(value):
     return "\n".join(lines) + "\n"
 
 
-def write_plist(rel, value):
-    write_text(out_path(rel), plist_text(value))
+def write_plist(rel, value, density=1):
+    write_text(out_path(rel, density), plist_text(value))
 
 
 def rasterize(svg, width, height):
@@ -115,9 +124,15 @@ def rasterize(svg, width, height):
     return image.convert("RGBA")
 
 
-def rasterize_all(jobs):
-    """jobs: {name: (svg, w, h)} -> {name: image}; librsvg runs in parallel, the result order is the key order."""
+def rasterize_all(jobs, density=1):
+    """jobs: {name: (svg, w, h)} in design points -> {name: image} of density pixels per point;
+    librsvg runs in parallel, the result order is the key order."""
     names = list(jobs)
-    with ThreadPoolExecutor(max_workers=max(2, os.cpu_count() or 2)) as pool:
-        images = list(pool.map(lambda n: rasterize(*jobs[n]), names))
+
+    def render(name):
+        svg, w, h = jobs[name]
+        return rasterize(svg, w * density, h * density)
+
+    with ThreadPoolExecutor(max_workers=min(8, max(2, os.cpu_count() or 2))) as pool:
+        images = list(pool.map(render, names))
     return dict(zip(names, images))

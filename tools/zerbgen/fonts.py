@@ -7,7 +7,7 @@ from assets.layouts.layouts import DISPLAY, UI, all_layouts, texts_by_font
 from assets.text.texts import display_characters, ui_characters
 
 from .bmfont import FontStyle, build_font
-from .common import DEJAVU_BOLD, IPA_GOTHIC, IPA_PGOTHIC, out_path
+from .common import DEJAVU_BOLD, DENSITIES, IPA_GOTHIC, IPA_PGOTHIC, out_path
 
 LICENCES = {
     "fonts/LICENSE-IPAfont.txt": "/usr/share/doc/fonts-ipafont-gothic/copyright",
@@ -21,12 +21,12 @@ def build(log):
     display_chars = display_characters(layout_texts.get(DISPLAY, []))
 
     ui_style = FontStyle(size=24, outline=(42, 31, 51), outline_width=3, top=(255, 255, 255))
-    count = build_font(UI, "IPAPGothic", [IPA_PGOTHIC, IPA_GOTHIC], ui_style, ui_chars)
-    log("%s: %d glyphs" % (UI, count))
-
     display_style = FontStyle(size=56, outline=(42, 31, 51), outline_width=5, top=(255, 247, 176), bottom=(255, 138, 31), shadow=3)
-    count = build_font(DISPLAY, "DejaVu Sans Bold", [DEJAVU_BOLD, IPA_GOTHIC], display_style, display_chars, tracking=-2)
-    log("%s: %d glyphs" % (DISPLAY, count))
+    for density in DENSITIES:
+        count = build_font(UI, "IPAPGothic", [IPA_PGOTHIC, IPA_GOTHIC], ui_style, ui_chars, density=density)
+        log("%s at %dx: %d glyphs" % (UI, density, count))
+        count = build_font(DISPLAY, "DejaVu Sans Bold", [DEJAVU_BOLD, IPA_GOTHIC], display_style, display_chars, tracking=-2, density=density)
+        log("%s at %dx: %d glyphs" % (DISPLAY, density, count))
 
     # system-font labels ask for "HiraKakuProN-W6": the game ships IPA P Gothic under that file name
     shutil.copyfile(IPA_PGOTHIC, out_path("fonts/HiraKakuProN-W6.ttf"))

@@ -1,4 +1,8 @@
-"""Sprite-sheet packer: places frames on one texture (skyline, no rotation, no trimming) and writes the sheet."""
+"""Sprite-sheet packer: places frames on one texture (skyline, no rotation, no trimming) and writes the sheet.
+
+A sheet whose frames do not fit on one texture of MAX_SIDE goes on several pages: the first keeps the
+sheet's texture name, the others are "<texture>-2.png", "-3" and so on, and each frame of a later page
+names its texture."""
 
 import os
 
@@ -31,11 +35,11 @@ class _Skyline:
             i += 1
         return y
 
-    def place(self, w, h):
+    def place(self, w, h, max_height=None):
         best = None
         for index in range(len(self.segments)):
             y = self._fit(index, w)
-            if y is None:
+            if y is None or (max_height is not None and y + h > max_height):
                 continue
             key = (y + h, self.segments[index][0])
             if best is None or key < best[0]:
@@ -67,11 +71,14 @@ class _Skyline:
         self.segments = merged
 
 
+def _order(frames):
+    return sorted(frames, key=lambda n: (-frames[n].size[1], -frames[n].size[0], n))
+
+
 def _layout(frames, width):
     sky = _Skyline(width)
-    order = sorted(frames, key=lambda n: (-frames[n].size[1], -frames[n].size[0], n))
     places = {}
-    for name in order:
+    for name in _order(frames):
         w, h = frames[name].size
         spot = sky.place(w + PADDING, h + PADDING)
         if spot is None:
@@ -80,44 +87,92 @@ def _layout(frames, width):
     return places, sky.height + PADDING
 
 
-def pack_sheet(plist_rel, frames):
-    """frames: {frame name: PIL image}. Writes the texture and the sheet next to each other under Resources/."""
+def _round_height(height):
+    return (height + 15) // 16 * 16
+
+
+def _single_page(frames):
+    """(width, height, places) of the smallest texture that holds every frame, or None."""
     best = None
     for width in (256, 512, 1024, 2048, 4096):
         places, height = _layout(frames, width)
         if places is None or height > MAX_SIDE:
             continue
-        height = (height + 15) // 16 * 16
+        height = _round_height(height)
         area = width * height
         if best is None or area < best[0]:
             best = (area, width, height, places)
-    if best is None:
-        raise RuntimeError("%s: frames do not fit on a %d texture" % (plist_rel, MAX_SIDE))
-    _, width, height, places = best
-    texture = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    entries = {}
-    for name in sorted(frames):
-        x, y = places[name]
-        image = frames[name]
-        texture.paste(image, (x, y))
-        w, h = image.size
-        entries[name] = {
-            "rect": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
-            "rotated": False,
-            "offset": "{0,0}",
-            "size": "{%d,%d}" % (w, h),
-        }
+    return best[1:] if best else None
+
+
+def _fill_page(frames):
+    """Places as many frames as fit on one MAX_SIDE square, largest first; returns (height, places)."""
+    sky = _Skyline(MAX_SIDE)
+    places = {}
+    for name in _order(frames):
+        w, h = frames[name].size
+        spot = sky.place(w + PADDING, h + PADDING, MAX_SIDE)
+        if spot is not None:
+            places[name] = (spot[0] + PADDING // 2, spot[1] + PADDING // 2)
+    if not places:
+        raise RuntimeError("frame %s is larger than a %d texture" % (_order(frames)[0], MAX_SIDE))
+    return min(MAX_SIDE, _round_height(sky.height + PADDING)), places
+
+
+def _pages(frames):
+    """[(width, height, places)], one entry per texture."""
+    single = _single_page(frames)
+    if single is not None:
+        return [single]
+    pages = []
+    left = dict(frames)
+    while left:
+        height, places = _fill_page(left)
+        pages.append((MAX_SIDE, height, places))
+        left = {name: image for name, image in left.items() if name not in places}
+    return pages
+
+
+def _page_name(texture_rel, page):
+    stem, ext = os.path.splitext(texture_rel)
+    return texture_rel if page == 0 else "%s-%d%s" % (stem, page + 1, ext)
+
+
+def pack_sheet(plist_rel, frames, density=1):
+    """frames: {frame name: PIL image}. Writes the textures and the sheet next to each other under the
+    folder of the density; rectangles are in texture pixels."""
     texture_rel = os.path.splitext(plist_rel)[0] + ".png"
-    save_png(texture, out_path(texture_rel))
+    entries = {}
+    sizes = []
+    for page, (width, height, places) in enumerate(_pages(frames)):
+        page_rel = _page_name(texture_rel, page)
+        texture = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+        for name in sorted(places):
+            x, y = places[name]
+            image = frames[name]
+            texture.paste(image, (x, y))
+            w, h = image.size
+            entries[name] = {
+                "rect": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
+                "rotated": False,
+                "offset": "{0,0}",
+                "size": "{%d,%d}" % (w, h),
+            }
+            if page > 0:
+                entries[name]["texture"] = os.path.basename(page_rel)
+        save_png(texture, out_path(page_rel, density))
+        sizes.append((width, height))
+    width, height = sizes[0]
     write_plist(
         plist_rel,
         {
-            "frames": entries,
+            "frames": {name: entries[name] for name in sorted(entries)},
             "metadata": {
                 "format": 3,
                 "texture": os.path.basename(texture_rel),
                 "size": "{%d,%d}" % (width, height),
             },
         },
+        density,
     )
-    return width, height
+    return sizes

@@ -7,27 +7,27 @@ from PIL import Image, ImageEnhance
 from assets.art import arena, battle, bugs, robot, rock, screens, ui
 from assets.layouts.layouts import all_layouts, button_frames, pressed_name
 
-from .common import out_path, rasterize_all, save_png, write_plist, write_text
+from .common import DENSITIES, out_path, rasterize_all, save_png, write_plist, write_text
 from .pack import pack_sheet
 
 
-def render_all():
-    """{frame name: image} of every drawn picture."""
+def render_all(density):
+    """{frame name: image} of every drawn picture, at density pixels per point."""
     jobs = {}
     for module in (robot, bugs, rock, battle, ui):
         for name, job in module.frames().items():
             if name in jobs:
                 raise RuntimeError("frame %s is drawn twice" % name)
             jobs[name] = job
-    return rasterize_all(jobs)
+    return rasterize_all(jobs, density)
 
 
 def _sheet_frames(images, names):
     return {name: images[name] for name in names}
 
 
-def _with_pressed(images, names):
-    """names plus the held-down picture of each layout button among them (darker, nudged down 3 px)."""
+def _with_pressed(images, names, density):
+    """names plus the held-down picture of each layout button among them (darker, nudged down 3 points)."""
     buttons = button_frames(all_layouts())
     out = list(names)
     for name in names:
@@ -36,16 +36,24 @@ def _with_pressed(images, names):
             dark = ImageEnhance.Brightness(normal.convert("RGB")).enhance(0.8).convert("RGBA")
             dark.putalpha(normal.getchannel("A"))
             pressed = Image.new("RGBA", normal.size)
-            pressed.paste(dark.crop((0, 0, normal.size[0], normal.size[1] - 3)), (0, 3))
+            nudge = 3 * density
+            pressed.paste(dark.crop((0, 0, normal.size[0], normal.size[1] - nudge)), (0, nudge))
             images[pressed_name(name)] = pressed
             out.append(pressed_name(name))
     return out
 
 
 def build(log):
-    images = render_all()
-    log("rendered %d drawings" % len(images))
-    images.update(screens.pictures(images))
+    for density in DENSITIES:
+        build_sheets(log, density)
+        build_arena(log, density)
+        build_effect_textures(log, density)
+
+
+def build_sheets(log, density):
+    images = render_all(density)
+    log("rendered %d drawings at %dx" % (len(images), density))
+    images.update(screens.pictures(images, density))
     robot_names = list(robot.frames())
     bug_names = list(bugs.frames())
     rock_names = list(rock.frames())
@@ -61,37 +69,39 @@ def build(log):
         "image/common-hd.plist": common_names,
     }
     for plist, names in sheets.items():
-        names = _with_pressed(images, names)
-        w, h = pack_sheet(plist, _sheet_frames(images, names))
-        log("%s: %d frames on %dx%d" % (plist, len(names), w, h))
-    build_arena(log)
-    build_effect_textures(log)
+        names = _with_pressed(images, names, density)
+        sizes = pack_sheet(plist, _sheet_frames(images, names), density)
+        log("%s at %dx: %d frames on %s" % (plist, density, len(names), " + ".join("%dx%d" % size for size in sizes)))
 
 
-def build_arena(log):
-    tiles = rasterize_all(arena.tiles())
+def build_arena(log, density):
+    """The tile set and its sheet; the map itself is in points and serves both densities."""
+    tiles = rasterize_all(arena.tiles(), density)
     rows = (len(tiles) + arena.COLUMNS - 1) // arena.COLUMNS
     width, height = arena.COLUMNS * arena.TILE, rows * arena.TILE
-    sheet = Image.new("RGBA", (width, height))
+    tile = arena.TILE * density
+    sheet = Image.new("RGBA", (width * density, height * density))
     frames = {}
     for index, image in tiles.items():
-        x = (index - 1) % arena.COLUMNS * arena.TILE
-        y = (index - 1) // arena.COLUMNS * arena.TILE
+        x = (index - 1) % arena.COLUMNS * tile
+        y = (index - 1) // arena.COLUMNS * tile
         sheet.paste(image, (x, y))
         frames["tile_%02d.png" % index] = {
-            "rect": "{{%d,%d},{%d,%d}}" % (x, y, arena.TILE, arena.TILE),
+            "rect": "{{%d,%d},{%d,%d}}" % (x, y, tile, tile),
             "rotated": False,
             "offset": "{0,0}",
-            "size": "{%d,%d}" % (arena.TILE, arena.TILE),
+            "size": "{%d,%d}" % (tile, tile),
         }
-    save_png(sheet, out_path("tiled/bg-hd.png"))
-    write_plist("tiled/bg-hd.plist", {"frames": frames, "metadata": {"format": 3, "texture": "bg-hd.png", "size": "{%d,%d}" % (width, height)}})
-    write_text(out_path("tiled/tile.tmx"), arena.tmx_text("bg-hd.png", width, height))
-    log("tiled/tile.tmx: %dx%d tiles over a %dx%d tile set" % (arena.MAP_W, arena.MAP_H, width, height))
+    save_png(sheet, out_path("tiled/bg-hd.png", density))
+    metadata = {"format": 3, "texture": "bg-hd.png", "size": "{%d,%d}" % (width * density, height * density)}
+    write_plist("tiled/bg-hd.plist", {"frames": frames, "metadata": metadata}, density)
+    if density == 1:
+        write_text(out_path("tiled/tile.tmx"), arena.tmx_text("bg-hd.png", width, height))
+        log("tiled/tile.tmx: %dx%d tiles over a %dx%d tile set" % (arena.MAP_W, arena.MAP_H, width, height))
 
 
-def build_effect_textures(log):
-    textures = rasterize_all(arena.effect_textures())
+def build_effect_textures(log, density):
+    textures = rasterize_all(arena.effect_textures(), density)
     for name, image in textures.items():
-        save_png(image, out_path(os.path.join("effect", name)))
-    log("effect textures: %s" % ", ".join(sorted(textures)))
+        save_png(image, out_path(os.path.join("effect", name), density))
+    log("effect textures at %dx: %s" % (density, ", ".join(sorted(textures))))
