@@ -12,8 +12,8 @@
 #include "bench/support/FrameTimes.h"
 #include "bench/support/LateBattle.h"
 #include "engine/core/Director.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 
 #include <SDL.h>
