@@ -3,15 +3,19 @@
 // there is no display). One run prints one JSON line with the median and 90th percentile of the
 // frame times, for bench/run to put in its table.
 //
-//   battle_frame --renderer software|opengl [--size 1136x639] [--bugs 1000] [--frames 600]
-//                [--screenshot FILE]
+//   battle_frame --renderer software|opengl|offscreen [--size 1136x639] [--bugs 1000] [--frames 600]
+//                [--screenshot FILE] [--draw-only]
 //
 // --screenshot writes the first measured frame as a PNG (read back before it is presented), for
-// comparing pictures before and after a change of the draw path.
+// comparing pictures before and after a change of the draw path. --draw-only stops the battle
+// after its warm-up and draws that one frame again and again: the same work every frame, for
+// instruction counts of the draw path (valgrind --tool=callgrind
+// --toggle-collect='engine::Director::drawScene*').
 
 #include "bench/support/FrameTimes.h"
 #include "bench/support/LateBattle.h"
 #include "engine/core/Director.h"
+#include "engine/platform/sdl/SdlOffscreenRenderer.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/scene/Scene.h"
@@ -33,16 +37,21 @@ struct Arguments {
     int bugs = 1000;
     int frames = 600;
     std::string screenshot;
+    bool drawOnly = false;
 };
 
 bool parse(int argc, char** argv, Arguments& out) {
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
+        if (name == "--draw-only") {
+            out.drawOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
         std::string value = argv[++i];
-        if (name == "--renderer" && (value == "software" || value == "opengl")) {
+        if (name == "--renderer" && (value == "software" || value == "opengl" || value == "offscreen")) {
             out.renderer = value;
         } else if (name == "--size" && std::sscanf(value.c_str(), "%dx%d", &out.width, &out.height) == 2) {
         } else if (name == "--bugs") {
@@ -80,52 +89,68 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 int main(int argc, char** argv) {
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: battle_frame --renderer software|opengl [--size WxH] [--bugs N] "
-                             "[--frames N] [--screenshot FILE]\n");
+        std::fprintf(stderr,
+                     "usage: battle_frame --renderer software|opengl|offscreen [--size WxH] [--bugs N] "
+                     "[--frames N] [--screenshot FILE] [--draw-only]\n");
         return 2;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "battle_frame: no display: %s\n", SDL_GetError());
-        return 1;
-    }
-    bool software = arguments.renderer == "software";
-    if (!software) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    }
-    auto window =
-        engine::SdlWindow::open("battle_frame", arguments.width, arguments.height, software, false, false);
-    if (!window || window->getRenderer().getBackendName() != arguments.renderer) {
-        std::fprintf(stderr, "battle_frame: no %s renderer in a window\n", arguments.renderer.c_str());
-        return 1;
-    }
-    engine::SdlRenderer& renderer = window->getRenderer();
+    // "offscreen" draws with SDL's software renderer into memory: no window, nothing presented,
+    // only the draw path (the figure callgrind counts best).
+    std::unique_ptr<engine::SdlOffscreenRenderer> offscreen;
+    std::unique_ptr<engine::SdlWindow> window;
+    engine::SdlRenderer* renderer = nullptr;
     engine::Director& director = engine::Director::instance();
-    director.setFrameSize(window->getDrawableSize());
+    if (arguments.renderer == "offscreen") {
+        offscreen = engine::SdlOffscreenRenderer::create(arguments.width, arguments.height);
+        renderer = offscreen ? &offscreen->getRenderer() : nullptr;
+        director.setFrameSize({static_cast<float>(arguments.width), static_cast<float>(arguments.height)});
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "battle_frame: no display: %s\n", SDL_GetError());
+            return 1;
+        }
+        bool software = arguments.renderer == "software";
+        if (!software) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        }
+        window = engine::SdlWindow::open("battle_frame", arguments.width, arguments.height, software, false,
+                                         false);
+        if (window && window->getRenderer().getBackendName() == arguments.renderer) {
+            renderer = &window->getRenderer();
+            director.setFrameSize(window->getDrawableSize());
+        }
+    }
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "battle_frame: no %s renderer\n", arguments.renderer.c_str());
+        return 1;
+    }
 
     {
         // The battle warms up without drawing; from then on each frame is simulated, drawn and
         // presented, and the two parts are timed apart.
         LateBattle battle(LateBattle::Options{.bugs = arguments.bugs});
-        if (!arguments.screenshot.empty() && !drawToPng(renderer, arguments.screenshot)) {
+        if (!arguments.screenshot.empty() && !drawToPng(*renderer, arguments.screenshot)) {
             std::fprintf(stderr, "battle_frame: cannot write %s\n", arguments.screenshot.c_str());
             return 1;
         }
-        director.drawScene(renderer); // first-use costs (texture uploads) stay out of the figures
+        director.drawScene(*renderer); // first-use costs (texture uploads) stay out of the figures
         FrameTimes simulation;
         FrameTimes drawing;
         FrameTimes frames;
         size_t quads = 0;
         for (int i = 0; i < arguments.frames; ++i) {
             auto start = std::chrono::steady_clock::now();
-            battle.frame();
+            if (!arguments.drawOnly) {
+                battle.frame();
+            }
             double simulated = millisecondsSince(start);
             auto drawStart = std::chrono::steady_clock::now();
-            director.drawScene(renderer);
+            director.drawScene(*renderer);
             double drawn = millisecondsSince(drawStart);
             simulation.add(simulated);
             drawing.add(drawn);
             frames.add(simulated + drawn);
-            quads += renderer.getQuadsDrawnThisFrame();
+            quads += renderer->getQuadsDrawnThisFrame();
         }
         std::printf("{\"renderer\":\"%s\",\"width\":%d,\"height\":%d,\"bugs\":%d,\"living\":%d,\"kills\":%d,"
                     "\"frames\":%d,\"quads\":%zu,\"frame_ms\":%.3f,\"frame_p90_ms\":%.3f,"
@@ -135,8 +160,8 @@ int main(int argc, char** argv) {
                     quads / static_cast<size_t>(arguments.frames), frames.median(), frames.percentile(90),
                     simulation.median(), drawing.median(), 1000.0 / frames.median());
     }
-    director.setRenderer(nullptr);
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    offscreen.reset();
+    SDL_Quit();
     return 0;
 }
