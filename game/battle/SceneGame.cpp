@@ -622,6 +622,12 @@ void SceneGame::showResult() {
                                  data->getCoinCount(), data->getKillCount()};
     if (SceneResult* result = SceneResult::create(records)) {
         addChild(result, Z_OVERLAY);
+    } else {
+        // The records are saved by now; without the screen the player would be left on the dead
+        // arena with no way out.
+        engine::log::error(LOG_TAG,
+                           "the result screen could not be opened; the records are saved, going home");
+        SceneManager::moveScene(SceneManager::HOME);
     }
     NativeLauncher::showBanner();
 }

@@ -5,7 +5,6 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
-#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +24,7 @@ void forget(CoreAPI* api) {
 } // namespace
 
 CoreAPIDelegate::~CoreAPIDelegate() {
-    CoreAPI::cancelRequestsFor(this);
+    CoreAPI::dropAnswersFor(this);
 }
 
 CoreAPI* CoreAPI::create(CoreAPIDelegate* delegate) {
@@ -74,18 +73,12 @@ void CoreAPI::getHttpResponse(engine::HttpRequest*, engine::HttpResponse& respon
     }
 }
 
-void CoreAPI::cancelRequestsFor(const CoreAPIDelegate* owner) {
-    std::vector<CoreAPI*> dropped;
+void CoreAPI::dropAnswersFor(const CoreAPIDelegate* owner) {
+    // The transfers go on: a score upload must reach the server although the battle that sent it
+    // has gone. Each object lives on through its request's callback and lets the answer fall.
     for (CoreAPI* api : requestsInFlight()) {
         if (api->delegate == owner) {
-            dropped.push_back(api);
+            api->delegate = nullptr;
         }
-    }
-    for (CoreAPI* api : dropped) {
-        api->delegate = nullptr;
-        engine::HttpRequest* request = std::exchange(api->m_request, nullptr);
-        forget(api);
-        // Cancelling releases the request and with it the last reference to `api`.
-        engine::HttpClient::instance().cancel(request);
     }
 }

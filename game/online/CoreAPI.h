@@ -27,8 +27,9 @@ public:
     CoreAPIDelegate* getDelegate() const { return delegate; }
     bool isInFlight() const { return m_request != nullptr; }
 
-    /// Drops the answers of every request in flight for `owner` (its destructor calls this).
-    static void cancelRequestsFor(const CoreAPIDelegate* owner);
+    /// Drops the answers of every request in flight for `owner` (its destructor calls this). The
+    /// transfers themselves complete, so what was sent reaches the server.
+    static void dropAnswersFor(const CoreAPIDelegate* owner);
 
 private:
     CoreAPIDelegate* delegate = nullptr;

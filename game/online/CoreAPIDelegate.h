@@ -19,6 +19,6 @@ protected:
     CoreAPIDelegate() = default;
     CoreAPIDelegate(const CoreAPIDelegate&) = default;
     CoreAPIDelegate& operator=(const CoreAPIDelegate&) = default;
-    /// Cancels the requests still in flight for this delegate.
+    /// Drops the answers of the requests still in flight for this delegate; they complete unheard.
     virtual ~CoreAPIDelegate();
 };

@@ -136,7 +136,7 @@ bool SceneHome::initView() {
     const engine::Size winSize = engine::Director::instance().getWinSize();
     if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(BACKGROUND_FRAME)) {
         background->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
-        addChild(background);
+        addChild(background, Z_SCREEN);
     } else {
         engine::log::warn(LOG_TAG, "background frame \"%s\" is missing", BACKGROUND_FRAME);
     }
@@ -147,7 +147,7 @@ bool SceneHome::initView() {
         engine::log::error(LOG_TAG, "cannot open the home screen: layout %s is unreadable", LAYOUT_FILE);
         return false;
     }
-    addChild(m_layoutRoot);
+    addChild(m_layoutRoot, Z_SCREEN);
 
     if (engine::Node* reference = getLayoutChild(TAG_LIFT_REFERENCE)) {
         m_layoutLift = TallScreenLift::forReference(*reference);

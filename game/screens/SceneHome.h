@@ -37,6 +37,9 @@ public:
     static constexpr int TAG_POPUP_MISSION = 5;
     static constexpr int TAG_RANKING_BOARD = 6;
     static constexpr int Z_POPUP = 5;
+    /// The screen itself (background, layout and ranking board) lies beneath the overlays and
+    /// pop-ups, which are added at z-order 0 and above, whenever the ranking answer arrives.
+    static constexpr int Z_SCREEN = -1;
 
     /// A new engine scene holding one home screen.
     static engine::Scene* scene();

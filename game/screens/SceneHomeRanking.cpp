@@ -36,8 +36,8 @@ void SceneHome::setScrollView() {
 
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
     holder->setPositionY(m_layoutLift);
-    holder->setTag(TAG_RANKING_BOARD);
-    addChild(holder);
+    // Over the layout (it arrives later), beneath any overlay open by now.
+    addChild(holder, Z_SCREEN, TAG_RANKING_BOARD);
 
     DataManagerHome* data = DataManagerHome::sharedDataManager();
     const engine::Json& ranking = data->getRankingJson();

@@ -11,9 +11,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace zerbtest {
 
@@ -43,6 +48,35 @@ protected:
         NativeLauncher::setHost(nullptr);
         engine::KeyValueStore::instance().close();
         std::remove(storePath.c_str());
+        engine::FileUtils::instance().setResourceRoot(ZERB_RESOURCE_ROOT);
+        std::error_code ignored;
+        for (const std::filesystem::path& folder : overlayFolders) {
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+    /// From now on the game loads its resources from a new folder that shows the game's own
+    /// resources except for `replaced` (resource-relative path → content; "" for a missing file).
+    void overlayResources(const std::vector<std::pair<std::string, std::string>>& replaced) {
+        namespace fs = std::filesystem;
+        const fs::path original = ZERB_RESOURCE_ROOT;
+        std::string pattern = (fs::temp_directory_path() / "zerb-resources-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const fs::path root = pattern;
+        overlayFolders.push_back(root);
+        for (const fs::directory_entry& folder : fs::directory_iterator(original)) {
+            fs::create_directory(root / folder.path().filename());
+            for (const fs::directory_entry& file : fs::directory_iterator(folder.path())) {
+                fs::create_symlink(file.path(), root / folder.path().filename() / file.path().filename());
+            }
+        }
+        for (const auto& [path, content] : replaced) {
+            fs::remove(root / path);
+            if (!content.empty()) {
+                std::ofstream(root / path) << content;
+            }
+        }
+        engine::FileUtils::instance().setResourceRoot(root.string());
     }
 
     /// The world position of a node, where a finger must go to touch it.
@@ -54,6 +88,7 @@ protected:
     RecordingHost host;
     engine::RecordingAudioBackend* audio = nullptr;
     std::string storePath;
+    std::vector<std::filesystem::path> overlayFolders;
 };
 
 } // namespace zerbtest

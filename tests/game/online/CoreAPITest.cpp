@@ -108,10 +108,9 @@ TEST_F(CoreAPITest, AnAnswerNeverReachesADeletedDelegate) {
     ASSERT_TRUE(server.waitForRequests(1));
 
     delegate.reset();
-    EXPECT_EQ(engine::HttpClient::instance().getPendingCount(), 0u);
+    EXPECT_EQ(engine::HttpClient::instance().getPendingCount(), 1u) << "the transfer goes on";
     server.releaseAnswers();
-    // Give a late answer every chance to arrive.
-    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(pumpUntil([] { return engine::HttpClient::instance().getPendingCount() == 0; }));
     EXPECT_TRUE(outcomes.empty());
 }
 

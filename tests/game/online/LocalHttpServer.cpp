@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int LISTEN_BACKLOG = 16;
+
 int listenOnLoopback(int& port) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     if (listener < 0) {
@@ -24,7 +26,7 @@ int listenOnLoopback(int& port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 16) != 0) {
+        listen(listener, LISTEN_BACKLOG) != 0) {
         close(listener);
         throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1");
     }
@@ -60,6 +62,9 @@ LocalHttpServer::LocalHttpServer(Handler handler) : m_handler(std::move(handler)
 
 LocalHttpServer::~LocalHttpServer() {
     releaseAnswers();
+    if (m_stalled) {
+        resumeConnections();
+    }
     m_stopping = true;
     m_acceptThread.join();
     for (std::thread& connection : m_connections) {
@@ -95,6 +100,28 @@ void LocalHttpServer::releaseAnswers() {
     m_changed.notify_all();
 }
 
+void LocalHttpServer::stallConnections() {
+    m_stalled = true;
+    // With a backlog of 0 the system keeps one connection waiting to be accepted; ours takes
+    // that place, and the system ignores further attempts until a place is free.
+    listen(m_listener, 0);
+    m_queueFiller = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
+    if (connect(m_queueFiller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        throw std::runtime_error("LocalHttpServer: cannot fill the connection queue");
+    }
+}
+
+void LocalHttpServer::resumeConnections() {
+    listen(m_listener, LISTEN_BACKLOG);
+    close(m_queueFiller);
+    m_queueFiller = -1;
+    m_stalled = false;
+}
+
 std::string LocalHttpServer::unusedBaseUrl() {
     int port = 0;
     int listener = listenOnLoopback(port);
@@ -106,6 +133,10 @@ void LocalHttpServer::acceptLoop() {
     while (!m_stopping) {
         pollfd waiting{m_listener, POLLIN, 0};
         if (poll(&waiting, 1, 20) <= 0) {
+            continue;
+        }
+        if (m_stalled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
         int connection = accept(m_listener, nullptr, nullptr);

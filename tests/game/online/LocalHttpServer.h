@@ -40,6 +40,12 @@ public:
     void holdAnswers();
     void releaseAnswers();
 
+    /// New connections wait in the network from now on, as on a very slow link: the server
+    /// stops accepting and its queue of waiting connections is full, so the system drops a
+    /// client's connection attempts until resumeConnections (clients retry after about 1 s).
+    void stallConnections();
+    void resumeConnections();
+
     /// An address on which nothing listens (a port that was free a moment ago).
     static std::string unusedBaseUrl();
 
@@ -51,6 +57,9 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_stalled{false};
+    /// While stalled: a connection of our own that fills the queue of waiting connections.
+    int m_queueFiller = -1;
     std::thread m_acceptThread;
     std::vector<std::thread> m_connections;
 

@@ -3,10 +3,13 @@
 #include "engine/label/SystemLabel.h"
 #include "engine/ui/ScrollView.h"
 #include "game/screens/PartsHomeRankingCellLayer.h"
+#include "game/screens/PartsShopCellLayer.h"
+#include "game/screens/SceneShop.h"
 #include "game/store/SaveKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -183,6 +186,108 @@ TEST_F(RankingBoardTest, TheRankingServersAnswerBuildsTheBoard) {
     EXPECT_EQ(server.getRequests()[0].path, "/Zerb/ranking_json.php");
     EXPECT_EQ(server.getRequests()[0].body, "uid=0");
     EXPECT_EQ(rows().size(), 6u);
+}
+
+/// Numbers every node under `node` in the order they are drawn (children below z-order 0 before
+/// their parent, the others after it).
+void numberInDrawingOrder(engine::Node* node, std::map<const engine::Node*, size_t>& order) {
+    bool numberedSelf = false;
+    for (engine::Node* child : node->getChildren()) {
+        if (!numberedSelf && child->getLocalZOrder() >= 0) {
+            order[node] = order.size();
+            numberedSelf = true;
+        }
+        numberInDrawingOrder(child, order);
+    }
+    if (!numberedSelf) {
+        order[node] = order.size();
+    }
+}
+
+/// True when all of `below`, its children included, is drawn before `above`.
+bool isDrawnBeneath(engine::Node* below, const engine::Node* above, engine::Node* root) {
+    std::map<const engine::Node*, size_t> order;
+    numberInDrawingOrder(root, order);
+    std::map<const engine::Node*, size_t> belowOrder;
+    numberInDrawingOrder(below, belowOrder);
+    for (const auto& [node, unused] : belowOrder) {
+        if (order.at(node) > order.at(above)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct LateAnswerCase {
+    const char* overlay;
+    /// The home button that opens it; 0 for the mission pop-up, which the mission check raises.
+    int button;
+    int overlayTag;
+};
+
+void PrintTo(const LateAnswerCase& c, std::ostream* out) {
+    *out << c.overlay;
+}
+
+class RankingBoardLateAnswerTest : public RankingBoardTest,
+                                   public testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(RankingBoardLateAnswerTest, TheBoardStaysBeneathAnOverlayOpenedBeforeTheAnswer) {
+    ASSERT_NE(openHome(), nullptr);
+    if (GetParam().button != 0) {
+        pressHomeButton(GetParam().button);
+    } else {
+        home->showMissionCompPopUp(0);
+    }
+    engine::Node* overlay = home->getChildByTag(GetParam().overlayTag);
+    ASSERT_NE(overlay, nullptr);
+
+    receive(answerWith(10, 11));
+    engine::Node* board = home->getChildByTag(SceneHome::TAG_RANKING_BOARD);
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(isDrawnBeneath(board, overlay, scene));
+    EXPECT_TRUE(isDrawnBeneath(home->getLayoutRoot(), board, scene)) << "the rows lie on the board's frame";
+
+    // A finger dragged over the board belongs to the overlay: the list does not scroll.
+    engine::ScrollView* list = scrollView();
+    const engine::Vec2 offset = list->getContentOffset();
+    const engine::Vec2 start = list->convertToWorldSpace({100, 100});
+    touch(engine::TouchPhase::Began, 0, start);
+    for (float y = 10; y <= 200; y += 10) {
+        touch(engine::TouchPhase::Moved, 0, start + engine::Vec2{0, y});
+    }
+    touch(engine::TouchPhase::Ended, 0, start + engine::Vec2{0, 200});
+    step(30);
+    EXPECT_EQ(list->getContentOffset(), offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlays, RankingBoardLateAnswerTest,
+                         testing::Values(LateAnswerCase{"shop", 31, SceneHome::TAG_SHOP},
+                                         LateAnswerCase{"missions", 32, SceneHome::TAG_MISSION},
+                                         LateAnswerCase{"help", 70, SceneHome::TAG_HELP},
+                                         LateAnswerCase{"levelUp", 80, SceneHome::TAG_LEVEL_UP},
+                                         LateAnswerCase{"missionPopUp", 0, SceneHome::TAG_POPUP_MISSION}),
+                         [](const testing::TestParamInfo<LateAnswerCase>& info) {
+                             return info.param.overlay;
+                         });
+
+TEST_F(RankingBoardTest, ABuyButtonOverTheBoardStillBuysAfterALateAnswer) {
+    ASSERT_NE(openHome(), nullptr);
+    pressHomeButton(31);
+    auto* shop = dynamic_cast<SceneShop*>(home->getChildByTag(SceneHome::TAG_SHOP));
+    ASSERT_NE(shop, nullptr);
+    receive(answerWith(10, 11));
+
+    // The first cell's buy button lies over the board on the left.
+    ASSERT_NE(shop->getCell(1), nullptr);
+    engine::Node* buy = shop->getCell(1)->getBuyButton();
+    ASSERT_NE(buy, nullptr);
+    const engine::Vec2 where = worldPositionOf(buy);
+    engine::Node* board = scrollView();
+    ASSERT_TRUE(board->getBoundingBox().containsPoint(board->getParent()->convertToNodeSpace(where)));
+
+    tap(where);
+    EXPECT_NE(shop->getChildByTag(0), nullptr) << "the purchase question opens";
 }
 
 TEST_F(RankingBoardTest, ARowNamesItsPlayerInTheSystemFontOnThePlaceholder) {

@@ -57,12 +57,7 @@ protected:
         DataManagerHome::deleteInstance();
         engine::Random::setSource({});
         RankingServer::setBaseUrl(previousBaseUrl);
-        engine::FileUtils::instance().setResourceRoot(ZERB_RESOURCE_ROOT);
         BattleTestFixture::TearDown();
-        std::error_code ignored;
-        for (const std::filesystem::path& folder : overlayFolders) {
-            std::filesystem::remove_all(folder, ignored);
-        }
     }
 
     /// Opens a home screen in the test scene (as the scene switcher's scene would hold it).
@@ -113,35 +108,10 @@ protected:
         return static_cast<size_t>(std::count(effects.begin(), effects.end(), file));
     }
 
-    /// From now on the game loads its resources from a new folder that shows the game's own
-    /// resources except for `replaced` (resource-relative path → content; "" for a missing file).
-    void overlayResources(const std::vector<std::pair<std::string, std::string>>& replaced) {
-        namespace fs = std::filesystem;
-        const fs::path original = ZERB_RESOURCE_ROOT;
-        std::string pattern = (fs::temp_directory_path() / "zerb-home-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const fs::path root = pattern;
-        overlayFolders.push_back(root);
-        for (const fs::directory_entry& folder : fs::directory_iterator(original)) {
-            fs::create_directory(root / folder.path().filename());
-            for (const fs::directory_entry& file : fs::directory_iterator(folder.path())) {
-                fs::create_symlink(file.path(), root / folder.path().filename() / file.path().filename());
-            }
-        }
-        for (const auto& [path, content] : replaced) {
-            fs::remove(root / path);
-            if (!content.empty()) {
-                std::ofstream(root / path) << content;
-            }
-        }
-        engine::FileUtils::instance().setResourceRoot(root.string());
-    }
-
     SceneHome* home = nullptr;
     std::deque<uint32_t> plannedDraws;
     int draws = 0;
     std::string previousBaseUrl;
-    std::vector<std::filesystem::path> overlayFolders;
 };
 
 } // namespace zerbtest

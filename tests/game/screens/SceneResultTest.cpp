@@ -1,12 +1,15 @@
 #include "game/screens/SceneResult.h"
 
 #include "../battle/BattleTestFixture.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/label/Label.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
+#include "game/battle/SceneGame.h"
 #include "game/online/LocalHttpServer.h"
 #include "game/online/MainLoopPump.h"
 #include "game/online/RankingServer.h"
+#include "game/screens/SceneHome.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 #include "support/LogCapture.h"
@@ -63,16 +66,22 @@ protected:
     }
 
     SceneResult* open(const Records& battle) {
-        result = SceneResult::create(battle);
-        if (result != nullptr) {
-            scene->addChild(result, 5);
-            for (engine::Node* child : result->getChildren()) {
-                if (child->getChildByTag(SceneResult::TAG_LIFT_REFERENCE) != nullptr) {
-                    root = child;
-                }
+        SceneResult* created = SceneResult::create(battle);
+        if (created != nullptr) {
+            scene->addChild(created, 5);
+            take(created);
+        }
+        return created;
+    }
+
+    /// Makes `shown` the result screen the test works on.
+    void take(SceneResult* shown) {
+        result = shown;
+        for (engine::Node* child : result->getChildren()) {
+            if (child->getChildByTag(SceneResult::TAG_LIFT_REFERENCE) != nullptr) {
+                root = child;
             }
         }
-        return result;
     }
 
     /// One tick of the count-up (and 0.05 s of every action).
@@ -268,6 +277,72 @@ TEST_F(SceneResultTest, ANewHighScoreIsUploaded) {
     ASSERT_NE(open({1, 7300, 3, 4, 5}), nullptr);
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_EQ(server.getRequests()[0].body, "userid=0&high=7300");
+}
+
+TEST_F(SceneResultTest, TheUploadReachesTheServerAfterTheBattleHasGone) {
+    LocalHttpServer server{[](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Answer{200, "ok"};
+    }};
+    RankingServer::setBaseUrl(server.getBaseUrl());
+    SaveKeys::helpFinished.write(1);
+    SaveKeys::highScore.write(5000);
+    // A slow link: the upload is still connecting when the player has left the battle.
+    server.stallConnections();
+    SceneGame* battle = SceneGame::create();
+    ASSERT_NE(battle, nullptr);
+    scene->addChild(battle);
+    battle->showResult();
+    SceneResult* shown = nullptr;
+    for (engine::Node* child : battle->getChildren()) {
+        shown = shown != nullptr ? shown : dynamic_cast<SceneResult*>(child);
+    }
+    ASSERT_NE(shown, nullptr);
+    take(shown);
+    press(button(SceneResult::TAG_SKIP));
+    tick(21);
+    press(button(SceneResult::TAG_OK));
+    step(61);
+    ASSERT_NE(engine::Director::instance().getRunningScene(), scene);
+    engine::AutoreleasePool::instance().drain();
+
+    server.resumeConnections();
+    auto uploads = [&server] {
+        std::vector<std::string> bodies;
+        for (const LocalHttpServer::Request& request : server.getRequests()) {
+            if (request.path == "/Zerb/sendscore.php") {
+                bodies.push_back(request.body);
+            }
+        }
+        return bodies;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !uploads().empty(); }));
+    EXPECT_EQ(uploads(), (std::vector<std::string>{"userid=0&high=5000"}));
+    // The answer comes back to nobody and is dropped.
+    EXPECT_TRUE(pumpUntil([] { return engine::HttpClient::instance().getPendingCount() == 0; }));
+}
+
+TEST_F(SceneResultTest, WithoutItsLayoutTheBattleGoesHomeOnceTheRecordsAreSaved) {
+    overlayResources({{"image/Result_1.json", ""}});
+    SaveKeys::helpFinished.write(1);
+    SceneGame* battle = SceneGame::create();
+    ASSERT_NE(battle, nullptr);
+    scene->addChild(battle);
+    DataManagerGame* data = DataManagerGame::sharedDataManager();
+    data->setScoreCount(1200);
+    data->setKillCount(8);
+    data->setCoinCount(30);
+    zerbtest::LogCapture log(engine::log::Level::Error);
+
+    battle->showResult();
+    EXPECT_EQ(SaveKeys::highScore.read(), 1200);
+    EXPECT_EQ(SaveKeys::bestKillCount.read(), 8);
+    EXPECT_EQ(SaveKeys::coinBalance.read(), 30);
+    EXPECT_EQ(SaveKeys::battlesFinished.read(), 1);
+    EXPECT_EQ(log.count("the result screen could not be opened; the records are saved, going home"), 1u);
+    step(61);
+    engine::Scene* running = engine::Director::instance().getRunningScene();
+    ASSERT_NE(running, scene);
+    EXPECT_NE(dynamic_cast<SceneHome*>(*running->getChildren().begin()), nullptr);
 }
 
 // The view ------------------------------------------------------------------------------------
