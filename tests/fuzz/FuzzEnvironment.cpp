@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/desktop/DesktopServices.h"
+#include "engine/platform/sdl/SdlServices.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -63,6 +65,9 @@ FuzzEnvironment& FuzzEnvironment::instance() {
 }
 
 FuzzEnvironment::FuzzEnvironment() : m_folder(makePrivateFolder()) {
+    // The game's headless mode runs on the same backends: SDL pictures, SQLite saved state.
+    engine::installSdlServices();
+    engine::installDesktopServices();
     // Broken files are expected here; their log lines would only slow the search down.
     engine::log::setSink([](engine::log::Level, const std::string&, const std::string&) {});
     engine::log::setMinimumLevel(engine::log::Level::Error);
