@@ -3,34 +3,48 @@
 #include "engine/base/Log.h"
 #include "engine/input/TouchTracker.h"
 
+#include <utility>
+
 namespace engine {
-namespace {
-
-bool validIndex(int index) {
-    return index >= 0 && index < VirtualSticks::STICK_COUNT;
-}
-
-} // namespace
 
 VirtualSticks& VirtualSticks::instance() {
     static VirtualSticks sticks;
     return sticks;
 }
 
+void VirtualSticks::setBindings(std::vector<StickBinding> bindings) {
+    std::vector<Stick> sticks(bindings.size());
+    for (size_t index = 0; index < sticks.size(); ++index) {
+        sticks[index].binding = bindings[index];
+        if (index < m_sticks.size()) {
+            sticks[index].place = std::move(m_sticks[index].place);
+        }
+    }
+    m_sticks = std::move(sticks);
+}
+
 void VirtualSticks::setStick(int index, PlaceFunction place) {
-    if (!validIndex(index)) {
-        log::warn("input", "there is no virtual stick %d", index);
+    if (!isValidIndex(index)) {
+        log::debug("input", "no binding for virtual stick %d; nothing steers it", index);
         return;
     }
     m_sticks[index].place = std::move(place);
 }
 
 bool VirtualSticks::hasStick(int index) const {
-    return validIndex(index) && m_sticks[index].place != nullptr;
+    return isValidIndex(index) && m_sticks[index].place != nullptr;
+}
+
+void VirtualSticks::setPadStickDirection(PadStick padStick, Vec2 direction) {
+    for (int index = 0; index < getStickCount(); ++index) {
+        if (padStick != PadStick::None && m_sticks[index].binding.padStick == padStick) {
+            setGamepadDirection(index, direction);
+        }
+    }
 }
 
 void VirtualSticks::setGamepadDirection(int index, Vec2 direction) {
-    if (!validIndex(index)) {
+    if (!isValidIndex(index)) {
         return;
     }
     if (direction.lengthSquared() > 1) {
@@ -40,40 +54,35 @@ void VirtualSticks::setGamepadDirection(int index, Vec2 direction) {
 }
 
 bool VirtualSticks::handleKey(KeyCode key, bool pressed) {
-    Stick& left = m_sticks[0];
-    Stick& right = m_sticks[1];
-    switch (key) {
-    case KeyCode::W:
-        left.keyUp = pressed;
-        return true;
-    case KeyCode::S:
-        left.keyDown = pressed;
-        return true;
-    case KeyCode::A:
-        left.keyLeft = pressed;
-        return true;
-    case KeyCode::D:
-        left.keyRight = pressed;
-        return true;
-    case KeyCode::Up:
-        right.keyUp = pressed;
-        return true;
-    case KeyCode::Down:
-        right.keyDown = pressed;
-        return true;
-    case KeyCode::Left:
-        right.keyLeft = pressed;
-        return true;
-    case KeyCode::Right:
-        right.keyRight = pressed;
-        return true;
-    default:
+    if (key == KeyCode::Unknown) {
         return false;
     }
+    // A key may steer several sticks, so every binding is looked at.
+    bool steers = false;
+    for (Stick& stick : m_sticks) {
+        const StickBinding& keys = stick.binding;
+        if (key == keys.up) {
+            stick.keyUp = pressed;
+            steers = true;
+        }
+        if (key == keys.down) {
+            stick.keyDown = pressed;
+            steers = true;
+        }
+        if (key == keys.left) {
+            stick.keyLeft = pressed;
+            steers = true;
+        }
+        if (key == keys.right) {
+            stick.keyRight = pressed;
+            steers = true;
+        }
+    }
+    return steers;
 }
 
 Vec2 VirtualSticks::getDirection(int index) const {
-    if (!validIndex(index)) {
+    if (!isValidIndex(index)) {
         return {};
     }
     const Stick& stick = m_sticks[index];
@@ -86,7 +95,7 @@ Vec2 VirtualSticks::getDirection(int index) const {
 }
 
 void VirtualSticks::update(TouchTracker& touches) {
-    for (int index = 0; index < STICK_COUNT; ++index) {
+    for (int index = 0; index < getStickCount(); ++index) {
         const Stick& stick = m_sticks[index];
         int finger = FINGER_ID_BASE + index;
         Vec2 direction = getDirection(index);

@@ -3,31 +3,42 @@
 #include "engine/base/Geometry.h"
 #include "engine/input/KeyCode.h"
 
-#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
 class TouchTracker;
 
-/// Where one of the game's on-screen sticks is: its centre in design points and how far its
-/// knob may travel.
+/// Where one on-screen stick is: its centre in design points and how far its knob may travel.
 struct StickPlace {
     Vec2 centre;
     float radius = 0;
 };
 
-/// Lets the keyboard and gamepads steer the game's two on-screen sticks, so that the game sees
-/// only touches: while a stick's input is outside the dead zone, a virtual finger (id
-/// FINGER_ID_BASE + stick index) touches down on the stick's centre, moves to centre + direction ×
-/// radius and lifts (at its last place, so the release keeps the direction) when the input returns.
+/// One of a gamepad's two analogue sticks.
+enum class PadStick { None, Left, Right };
+
+/// What steers one on-screen stick besides touches: four keys (KeyCode::Unknown for none) and
+/// one analogue stick of a gamepad.
+struct StickBinding {
+    KeyCode up = KeyCode::Unknown;
+    KeyCode down = KeyCode::Unknown;
+    KeyCode left = KeyCode::Unknown;
+    KeyCode right = KeyCode::Unknown;
+    PadStick padStick = PadStick::None;
+};
+
+/// Lets the keyboard and gamepads steer on-screen sticks, so that the game sees only touches:
+/// while a stick's input is outside the dead zone, a virtual finger (id FINGER_ID_BASE + stick
+/// index) touches down on the stick's centre, moves to centre + direction × radius and lifts (at
+/// its last place, so the release keeps the direction) when the input returns.
 ///
-/// Stick 0 (movement, lower left) follows WASD and a gamepad's left stick, stick 1 (attack, lower
-/// right) the arrow keys and the right stick. A gamepad outside the dead zone wins over the keys.
+/// The host decides which keys and gamepad sticks steer which stick (`setBindings`); the game
+/// says where each stick is (`setStick`). A gamepad outside the dead zone wins over the keys.
 class VirtualSticks {
 public:
-    static constexpr int STICK_COUNT = 2;
     static constexpr int FINGER_ID_BASE = 100;
     /// Gamepad input shorter than this counts as the stick being let go.
     static constexpr float DEAD_ZONE = 0.25f;
@@ -36,21 +47,31 @@ public:
 
     static VirtualSticks& instance();
 
+    // Host side ---------------------------------------------------------------------------
+
+    /// One stick per binding, numbered in order. Call it before the game runs: key and gamepad
+    /// input is forgotten (without lifting fingers), places of sticks that stay are kept.
+    void setBindings(std::vector<StickBinding> bindings);
+    int getStickCount() const { return static_cast<int>(m_sticks.size()); }
+
     // Game side ---------------------------------------------------------------------------
 
-    /// Tells where stick `index` (0 or 1) is; `place` is asked every frame and returns nothing
-    /// while the stick is not on screen. An empty function forgets the stick. Whoever sets a
-    /// function that captures an object must set an empty one before that object dies.
-    /// Other indexes are logged and ignored.
+    /// Tells where stick `index` is; `place` is asked every frame and returns nothing while the
+    /// stick is not on screen. An empty function forgets the stick. Whoever sets a function that
+    /// captures an object must set an empty one before that object dies. Indexes without a
+    /// binding are ignored (nothing would steer them).
     void setStick(int index, PlaceFunction place);
     bool hasStick(int index) const;
 
     // Platform side -----------------------------------------------------------------------
 
-    /// A gamepad stick's position: x right, y up, each −1…1 (longer vectors are shortened to 1).
+    /// A gamepad stick's position: x right, y up, each −1…1 (longer vectors are shortened to 1);
+    /// it steers every stick bound to it.
+    void setPadStickDirection(PadStick padStick, Vec2 direction);
+    /// The gamepad input of stick `index` directly (same rules).
     void setGamepadDirection(int index, Vec2 direction);
-    /// Takes WASD and the arrow keys; true when `key` steers a stick (the platform then does not
-    /// deliver it as a key), false for every other key.
+    /// Takes the bound keys; true when `key` steers a stick (the platform then does not deliver
+    /// it as a key), false for every other key.
     bool handleKey(KeyCode key, bool pressed);
     /// The input for stick `index`: the gamepad's outside the dead zone, else the keys' (unit
     /// length, diagonals included), else zero.
@@ -63,13 +84,15 @@ public:
 
 private:
     VirtualSticks() = default;
+    bool isValidIndex(int index) const { return index >= 0 && index < getStickCount(); }
 
     struct Stick {
+        StickBinding binding;
         PlaceFunction place;
         Vec2 gamepad;
         bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;
     };
-    std::array<Stick, STICK_COUNT> m_sticks;
+    std::vector<Stick> m_sticks;
 };
 
 } // namespace engine

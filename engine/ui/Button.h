@@ -13,8 +13,8 @@ namespace engine {
 /// It claims a touch that begins on it while it is enabled and visible, swallows it, shows the
 /// pressed picture while the finger is inside, and reports Ended only when the finger is lifted
 /// inside it (Cancelled when outside). The content size is the normal picture's size; the other
-/// pictures are drawn centred on it. The node colour tints every picture (the game greys out
-/// disabled buttons with (110, 110, 110)) and cascades to the button's children (captions).
+/// pictures are drawn centred on it. The node colour tints every picture (a grey colour greys a
+/// button out) and cascades to the button's children (captions).
 /// A picture that cannot be found is logged; a button without a normal picture has size 0 and
 /// draws nothing.
 class Button : public Widget {

@@ -14,9 +14,10 @@ namespace {
 
 constexpr const char* REPORT_KEY = "report";
 
-/// The stick registered with the engine's virtual sticks at each index, so that a stick that is
-/// destroyed after a newer one took its place does not unregister the newer one.
-std::array<PartsGameControllerSprite*, engine::VirtualSticks::STICK_COUNT> registeredSticks{};
+/// The stick registered with the engine's virtual sticks at each index (0 movement, 1 attack),
+/// so that a stick that is destroyed after a newer one took its place does not unregister the
+/// newer one.
+std::array<PartsGameControllerSprite*, 2> registeredSticks{};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/input/VirtualSticks.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/desktop/DesktopServices.h"
@@ -17,6 +18,7 @@
 #include "game/app/NativeLauncher.h"
 #include "game/online/DataManagerHome.h"
 #include "game/online/RankingServer.h"
+#include "host/desktop/DesktopControls.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/InputScript.h"
 #include "host/desktop/LoggingDialogs.h"
@@ -29,6 +31,7 @@
 namespace {
 
 constexpr const char* LOG_TAG = "zerb";
+constexpr const char* WINDOW_TITLE = "Zerb";
 
 /// Lets go of what the run left behind while every service still exists: the host, answers
 /// still in flight and the HTTP worker.
@@ -52,6 +55,7 @@ int GameSession::run() {
 void GameSession::prepareServices() {
     engine::installSdlServices();
     engine::installDesktopServices();
+    engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
     engine::FileUtils& files = engine::FileUtils::instance();
     if (!m_options.resources.empty()) {
         files.setResourceRoot(m_options.resources);
@@ -80,6 +84,7 @@ int GameSession::runInWindow() {
         engine::log::warn(LOG_TAG, "--input and --screenshot work with --headless only; ignored");
     }
     engine::SdlPlatformOptions platformOptions;
+    platformOptions.title = WINDOW_TITLE;
     platformOptions.forceSoftwareRenderer = m_options.software;
     engine::SdlPlatform platform(platformOptions);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());

@@ -72,9 +72,9 @@ public:
     bool touch(TouchPhase phase, int id, Vec2 designPoint);
     /// The same with a point in pixels of the pretended screen (origin top-left, y down).
     bool touchAtPixel(TouchPhase phase, int id, Vec2 pixel);
-    /// Delivers a key as the window would: WASD and the arrow keys steer the virtual sticks
-    /// (the fingers move at the next step) and are not delivered as keys; every other key reaches
-    /// the keyboard listeners at once.
+    /// Delivers a key as the window would: keys bound to a virtual stick steer it (the finger
+    /// moves at the next step) and are not delivered as keys; every other key reaches the
+    /// keyboard listeners at once.
     void key(KeyCode key, bool pressed);
     /// key(pressed) then key(released).
     void pressKey(KeyCode key);

@@ -184,8 +184,8 @@ void SdlInput::handleControllerAxis(const SDL_Event& event) {
         return;
     }
     // The controller moved last steers.
-    m_sticks.setGamepadDirection(0, controller.left);
-    m_sticks.setGamepadDirection(1, controller.right);
+    m_sticks.setPadStickDirection(PadStick::Left, controller.left);
+    m_sticks.setPadStickDirection(PadStick::Right, controller.right);
 }
 
 void SdlInput::handleControllerButton(const SDL_Event& event) {
@@ -224,8 +224,8 @@ void SdlInput::closeController(int32_t instanceId) {
         return;
     }
     log::info("input", "game controller disconnected");
-    m_sticks.setGamepadDirection(0, {});
-    m_sticks.setGamepadDirection(1, {});
+    m_sticks.setPadStickDirection(PadStick::Left, {});
+    m_sticks.setPadStickDirection(PadStick::Right, {});
 }
 
 void SdlInput::releaseAll() {

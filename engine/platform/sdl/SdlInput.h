@@ -18,9 +18,9 @@ class VirtualSticks;
 ///
 /// The left mouse button is finger 0 (SDL's mouse events made from touches are ignored, the
 /// screen's own finger events arrive instead), touch-screen fingers get ids from 1 up, keys arrive
-/// pressed and released without repeats (WASD and the arrows go to the virtual sticks instead),
-/// gamepads steer the sticks with their two analogue sticks and press Enter (A) and Escape (B,
-/// Start). Points are converted with the director's current design-to-pixel mapping.
+/// pressed and released without repeats (keys bound to a virtual stick steer it instead),
+/// gamepads steer the sticks bound to their two analogue sticks and press Enter (A) and Escape
+/// (B, Start). Points are converted with the director's current design-to-pixel mapping.
 class SdlInput {
 public:
     /// `touches` and `sticks` must outlive this object.

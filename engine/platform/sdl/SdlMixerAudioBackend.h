@@ -22,7 +22,7 @@ namespace engine {
 /// logged once per file and plays nothing.
 ///
 /// Pitch: SDL_mixer cannot change an effect's speed. Pitch 1 plays as recorded; any other pitch
-/// is logged once and the effect plays at its recorded speed (the game always plays at 1).
+/// is logged once and the effect plays at its recorded speed.
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
     static constexpr int CHANNEL_COUNT = 32;

@@ -20,7 +20,7 @@ class TouchTracker;
 /// How the desktop window starts.
 struct SdlPlatformOptions {
     /// The window's title.
-    std::string title = "Zerb";
+    std::string title;
     /// The window's initial size in pixels; the default shows the no-border crop of a phone.
     int windowWidth = 1136;
     int windowHeight = 639;
@@ -38,11 +38,11 @@ struct SdlPlatformOptions {
 ///
 /// Input reaches the game only through the director's event dispatcher: the left mouse button
 /// is finger 0, touch-screen fingers get small ids from 1 up, keys arrive pressed and released
-/// (no repeats), gamepads (plugged in at any time) and the keys WASD / arrows steer the two
-/// on-screen sticks through VirtualSticks, and the gamepad buttons A, B and Start arrive as the
-/// keys Enter, Escape and Escape. F11 toggles desktop fullscreen. Minimising the window or
-/// leaving it sends the application to the background, restoring or returning brings it back
-/// (each only on a real change). Audio is the host's business.
+/// (no repeats), gamepads (plugged in at any time) and the keys bound to on-screen sticks steer
+/// them through VirtualSticks (the host sets the bindings), and the gamepad buttons A, B and
+/// Start arrive as the keys Enter, Escape and Escape. F11 toggles desktop fullscreen. Minimising the window
+/// or leaving it sends the application to the background, restoring or returning brings it back (each only on
+/// a real change). Audio is the host's business.
 ///
 /// One platform exists at a time; it initialises SDL's video and game-controller subsystems and
 /// shuts them down when destroyed.

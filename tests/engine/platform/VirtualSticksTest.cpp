@@ -4,6 +4,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/scene/Scene.h"
+#include "support/TwoStickBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
         listener->onTouchesEnded = [this](const std::vector<Touch*>& t) { record("ended", t); };
         director.getEventDispatcher().addListener(listener, scene);
         director.runWithScene(scene);
+        sticks.setBindings(zerbtest::twoStickBindings());
         sticks.setStick(0, [this] { return leftPlace; });
         sticks.setStick(1, [] { return StickPlace{{1000, 100}, 50}; });
     }
@@ -36,6 +38,7 @@ protected:
         sticks.releaseAll(touches);
         sticks.setStick(0, nullptr);
         sticks.setStick(1, nullptr);
+        sticks.setBindings({});
         Director::instance().reset();
     }
 
@@ -124,6 +127,19 @@ TEST_F(VirtualSticksTest, StickLeavingTheScreenLiftsItsFinger) {
     EXPECT_EQ(events, (std::vector<std::string>{"began 100 (200, 100)", "moved 100 (200, 140)",
                                                 "ended 100 (200, 140)"}));
     EXPECT_FALSE(touches.isDown(100));
+}
+
+TEST_F(VirtualSticksTest, TheBindingsDecideWhichKeysAndGamepadSticksSteer) {
+    sticks.setBindings({{KeyCode::I, KeyCode::K, KeyCode::J, KeyCode::L, PadStick::Right}});
+    EXPECT_EQ(sticks.getStickCount(), 1);
+    EXPECT_TRUE(sticks.hasStick(0)) << "the place of a stick that stays is kept";
+    EXPECT_FALSE(sticks.handleKey(KeyCode::W, true)) << "unbound keys reach the game";
+    EXPECT_TRUE(sticks.handleKey(KeyCode::L, true));
+    EXPECT_EQ(sticks.getDirection(0), (Vec2{1, 0}));
+    sticks.setPadStickDirection(PadStick::Left, {0, 1});
+    EXPECT_EQ(sticks.getDirection(0), (Vec2{1, 0})) << "the left gamepad stick steers nothing";
+    sticks.setPadStickDirection(PadStick::Right, {0, -1});
+    EXPECT_EQ(sticks.getDirection(0), (Vec2{0, -1}));
 }
 
 TEST_F(VirtualSticksTest, UnknownSticksAreIgnored) {

@@ -4,6 +4,7 @@
 #include "engine/input/VirtualSticks.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game/battle/PartsGameControllerSpriteDelegate.h"
+#include "host/desktop/DesktopControls.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,18 @@ class PartsGameControllerSpriteTest : public zerbtest::BattleTestFixture {
 protected:
     void SetUp() override {
         BattleTestFixture::SetUp();
+        engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
         ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile("image/battle-hd.plist"));
         engine::Vec2 origin = engine::Director::instance().getVisibleOrigin();
         left = makeStick(true, 0, {origin.x + 150, origin.y + 150});
         right = makeStick(false, 1, {origin.x + 1136 - 150, origin.y + 150});
         ASSERT_NE(left, nullptr);
         ASSERT_NE(right, nullptr);
+    }
+
+    void TearDown() override {
+        BattleTestFixture::TearDown();
+        engine::VirtualSticks::instance().setBindings({});
     }
 
     PartsGameControllerSprite* makeStick(bool isLeft, int tag, engine::Vec2 point) {

@@ -7,6 +7,7 @@
 #include "engine/input/VirtualSticks.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "support/TwoStickBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,7 @@ TEST(HeadlessRunnerTest, PixelTouchesFollowTheFrameSize) {
 TEST(HeadlessRunnerTest, StickKeysMoveAVirtualFinger) {
     HeadlessRunner runner;
     RecordingScene recording;
+    VirtualSticks::instance().setBindings(zerbtest::twoStickBindings());
     VirtualSticks::instance().setStick(0, [] { return StickPlace{{200, 150}, 50}; });
     runner.key(KeyCode::D, true);
     EXPECT_TRUE(recording.events.empty()) << "stick keys are not delivered as keys";
@@ -135,6 +137,7 @@ TEST(HeadlessRunnerTest, StickKeysMoveAVirtualFinger) {
     runner.key(KeyCode::D, false);
     runner.step();
     VirtualSticks::instance().setStick(0, nullptr);
+    VirtualSticks::instance().setBindings({});
     EXPECT_EQ(recording.events, (std::vector<std::string>{"began 100 (200, 150)", "moved 100 (250, 150)",
                                                           "ended 100 (250, 150)"}));
 }

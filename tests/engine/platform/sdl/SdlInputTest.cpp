@@ -5,6 +5,7 @@
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/scene/Scene.h"
+#include "support/TwoStickBindings.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
         director.getEventDispatcher().addListener(touches, scene);
         director.getEventDispatcher().addListener(keys, scene);
         director.runWithScene(scene);
+        VirtualSticks::instance().setBindings(zerbtest::twoStickBindings());
     }
 
     void TearDown() override {
@@ -44,6 +46,7 @@ protected:
         VirtualSticks::instance().setStick(0, nullptr);
         VirtualSticks::instance().setStick(1, nullptr);
         VirtualSticks::instance().releaseAll(touches);
+        VirtualSticks::instance().setBindings({});
     }
 
     void setFrame(Size window, Size drawable) {
