@@ -3,15 +3,11 @@
 #include "server/FormFields.h"
 #include "server/UserId.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
+#include <boost/asio/post.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <optional>
-#include <stdexcept>
-#include <thread>
 
 namespace ranking {
 namespace {
@@ -30,23 +26,46 @@ constexpr Route kRoutes[] = {
     {"/Zerb/checkReward.php", &RankingService::checkReward},
     {"/Zerb/sendscore.php", &RankingService::sendScore},
 };
+constexpr const char* kHealthPath = "/healthz";
 
 constexpr std::size_t kLoggedTextMaxLength = 200;
 
-// httplib serves a request from its first byte to its log line on one worker thread and offers no
-// slot of our own on the request, so the start time waits here between the two hooks.
-thread_local std::optional<Clock::time_point> t_requestStart;
-
-/// httplib matches paths as regular expressions; ours are literal.
-std::string exactPattern(std::string_view path) {
-    std::string pattern;
-    for (const char c : path) {
-        if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos) {
-            pattern += '\\';
+const Route* routeFor(std::string_view path) {
+    for (const Route& route : kRoutes) {
+        if (path == route.path) {
+            return &route;
         }
-        pattern += c;
     }
-    return pattern;
+    return nullptr;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+/// The path with its %XX escapes decoded, as clients may escape any character of it; a "%" that is
+/// not followed by two hex digits stays as it is.
+std::string decodedPath(std::string_view path) {
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && hexValue(path[i + 1]) >= 0 &&
+            hexValue(path[i + 2]) >= 0) {
+            decoded += static_cast<char>(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
+            i += 2;
+        } else {
+            decoded += path[i];
+        }
+    }
+    return decoded;
 }
 
 /// What a client sent, made safe for a log line: printable ASCII stays, every other byte shows as
@@ -73,7 +92,7 @@ std::string loggable(std::string_view text) {
 }
 
 /// The masked user id a request carries, or an empty text.
-std::string maskedUserOf(const httplib::Request& request) {
+std::string maskedUserOf(const HttpRequest& request) {
     const std::optional<FormFields> fields = FormFields::parse(request.body);
     if (!fields) {
         return {};
@@ -86,149 +105,98 @@ std::string maskedUserOf(const httplib::Request& request) {
     return {};
 }
 
-std::string reasonFor(int status) {
-    switch (status) {
-    case 400:
-        return "bad request";
-    case 404:
-        return "unknown path";
-    case 405:
-        return "only POST is served here";
-    case 413:
-        return "request body too large";
-    default:
-        return "request failed";
-    }
+HttpAnswer refusal(int status, std::string_view reason) {
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = "error: " + std::string(reason);
+    return answer;
+}
+
+HttpAnswer notAllowed(const char* allowed) {
+    HttpAnswer answer = refusal(405, std::string("only ") + allowed + " is served here");
+    answer.headers.emplace_back("Allow", allowed);
+    return answer;
+}
+
+HttpAnswer toHttp(Answer answer) {
+    HttpAnswer http;
+    http.status = answer.status;
+    http.body = std::move(answer.body);
+    http.contentType = std::move(answer.contentType);
+    return http;
 }
 
 } // namespace
 
 RankingHttpServer::RankingHttpServer(RankingService& service, RequestLog& log, const HttpSettings& settings)
-    : m_service(service), m_log(log), m_server(std::make_unique<httplib::Server>()) {
-    const std::size_t threads = settings.threads;
-    m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    m_server->set_tcp_nodelay(true);
-    // httplib's default also sets SO_REUSEPORT, which would let a second server start on a port
-    // that is in use and quietly take half of its connections. SO_REUSEADDR alone still allows a
-    // restart while old connections linger in TIME_WAIT. The socket is noted for bind().
-    m_server->set_socket_options([this](socket_t socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        m_listeningSocket = socket;
-    });
-    m_server->set_keep_alive_max_count(settings.keepAliveMaxRequests);
-    m_server->set_keep_alive_timeout(settings.keepAliveTimeout.count());
-    m_server->set_read_timeout(settings.readTimeout.count(), 0);
-    m_server->set_write_timeout(settings.writeTimeout.count(), 0);
-    m_server->set_payload_max_length(settings.maxBodyBytes);
-    installRoutes();
-    installLogging();
-}
+    : m_service(service), m_log(log),
+      m_http(
+          settings,
+          [this](HttpRequest request, AnswerSender send) { handle(std::move(request), std::move(send)); },
+          [this](const HttpRequest& request, const HttpAnswer& answer) { logExchange(request, answer); }),
+      m_storeWorkers(std::max<std::size_t>(settings.storeThreads, 1)) {}
 
-RankingHttpServer::~RankingHttpServer() = default;
-
-void RankingHttpServer::installRoutes() {
-    for (const Route& route : kRoutes) {
-        const std::string pattern = exactPattern(route.path);
-        const Handler handler = route.handler;
-        m_server->Post(pattern,
-                       [this, handler](const httplib::Request& request, httplib::Response& response) {
-                           // Only the body counts; a query string is ignored, so that ids never travel in
-                           // URLs.
-                           const Answer answer = (m_service.*handler)(request.body);
-                           response.status = answer.status;
-                           response.set_content(answer.body, answer.contentType);
-                       });
-        const auto notAllowed = [](const httplib::Request&, httplib::Response& response) {
-            response.status = 405;
-            response.set_header("Allow", "POST");
-        };
-        // GET also answers HEAD.
-        m_server->Get(pattern, notAllowed);
-        m_server->Put(pattern, notAllowed);
-        m_server->Patch(pattern, notAllowed);
-        m_server->Delete(pattern, notAllowed);
-        m_server->Options(pattern, notAllowed);
-    }
-    // Gives the answers httplib makes itself (unknown path, body too large, unreadable request)
-    // the same "error: …" form as ours.
-    m_server->set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            response.set_content("error: " + reasonFor(response.status), "text/plain; charset=utf-8");
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    m_server->set_exception_handler(
-        [this](const httplib::Request&, httplib::Response& response, std::exception_ptr failure) {
-            std::string what = "unknown exception";
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& exception) {
-                what = exception.what();
-            } catch (...) {
-            }
-            m_log.write("request failed: " + loggable(what));
-            response.status = 500;
-            response.set_content("error: internal error", "text/plain; charset=utf-8");
-        });
-}
-
-void RankingHttpServer::installLogging() {
-    m_server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        t_requestStart = Clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    m_server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        // Requests that httplib refuses before routing (an unreadable request line) have no start.
-        std::string duration = "-";
-        if (t_requestStart) {
-            const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - *t_requestStart);
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2fms", elapsed.count());
-            duration = text;
-            t_requestStart.reset();
-        }
-        m_log.write(loggable(request.method) + " " + loggable(request.path) + " " +
-                    std::to_string(response.status) + " " + duration + maskedUserOf(request));
-    });
+RankingHttpServer::~RankingHttpServer() {
+    m_storeWorkers.join();
 }
 
 int RankingHttpServer::bind(const std::string& host, int port) {
-    const int bound =
-        port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) {
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    }
-    // The library listens with a backlog of 5, fixed when it was compiled: a burst of more new
-    // connections than that overflows the queue, and each dropped one waits a second for its SYN
-    // to be sent again. Listening again on the bound socket only enlarges the queue.
-    if (m_listeningSocket >= 0 && listen(m_listeningSocket, SOMAXCONN) != 0) {
-        throw std::runtime_error("cannot enlarge the connection queue on " + host + ":" +
-                                 std::to_string(port));
-    }
-    return bound;
+    return m_http.bind(host, port);
 }
 
 void RankingHttpServer::run() {
-    m_runStarted = true;
-    if (!m_stopRequested) {
-        m_server->listen_after_bind();
-    }
-    m_runFinished = true;
+    m_http.run();
 }
 
 void RankingHttpServer::stop() {
-    m_stopRequested = true;
-    if (!m_runStarted) {
+    m_http.stop();
+}
+
+void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
+    request.path = decodedPath(request.path);
+    if (request.path == kHealthPath) {
+        if (request.method != "GET") {
+            send(notAllowed("GET"));
+            return;
+        }
+        boost::asio::post(m_storeWorkers, [this, send = std::move(send)] {
+            const bool reachable = m_service.storeIsReachable();
+            send(reachable ? HttpAnswer{200, "ok"} : refusal(503, "storage unavailable"));
+        });
         return;
     }
-    // run() may be between its check and httplib's loop, where httplib's stop() would be lost.
-    while (!m_server->is_running() && !m_runFinished) {
-        std::this_thread::yield();
+    const Route* route = routeFor(request.path);
+    if (route == nullptr) {
+        send(refusal(404, "unknown path"));
+        return;
     }
-    m_server->stop();
+    if (request.method != "POST") {
+        send(notAllowed("POST"));
+        return;
+    }
+    // The game sends a form; a multipart body would be read as one, which it is not.
+    if (request.contentType.starts_with("multipart/")) {
+        send(refusal(400, "the body must be a form"));
+        return;
+    }
+    boost::asio::post(m_storeWorkers, [this, handler = route->handler, body = std::move(request.body),
+                                       send = std::move(send)] {
+        try {
+            // Only the body counts; a query string is ignored, so that ids never travel in URLs.
+            send(toHttp((m_service.*handler)(body)));
+        } catch (const std::exception& failure) {
+            m_log.write("request failed: " + loggable(failure.what()));
+            send(refusal(500, "internal error"));
+        }
+    });
+}
+
+void RankingHttpServer::logExchange(const HttpRequest& request, const HttpAnswer& answer) {
+    const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - request.started);
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.2fms", elapsed.count());
+    m_log.write(loggable(request.method) + " " + loggable(decodedPath(request.path)) + " " +
+                std::to_string(answer.status) + " " + duration + maskedUserOf(request));
 }
 
 } // namespace ranking

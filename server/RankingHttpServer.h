@@ -1,22 +1,19 @@
 #pragma once
 
+#include "server/HttpServer.h"
 #include "server/HttpSettings.h"
 #include "server/RankingService.h"
 #include "server/RequestLog.h"
 
-#include <atomic>
-#include <memory>
-#include <string>
+#include <boost/asio/thread_pool.hpp>
 
-namespace httplib {
-class Server;
-}
+#include <string>
 
 namespace ranking {
 
-/// Serves the game's four POST paths over HTTP/1.1 with keep-alive and TCP_NODELAY (without it,
-/// Nagle's algorithm holds every small answer back for about 40 ms). Every request, also a refused
-/// or unknown one, gets one log line: method, path, status, duration and the masked user id.
+/// Serves the game's four POST paths and GET /healthz. The HTTP work happens on the network
+/// threads; the store work, which blocks, on a pool of its own. Every request, also a refused or
+/// unknown one, gets one log line: method, path, status, duration and the masked user id.
 class RankingHttpServer {
 public:
     /// `service` and `log` must outlive the server.
@@ -37,17 +34,15 @@ public:
     void stop();
 
 private:
-    void installRoutes();
-    void installLogging();
+    void handle(HttpRequest request, AnswerSender send);
+    void logExchange(const HttpRequest& request, const HttpAnswer& answer);
 
     RankingService& m_service;
     RequestLog& m_log;
-    std::unique_ptr<httplib::Server> m_server;
-    /// The socket the library listens on, learnt while it creates it.
-    int m_listeningSocket = -1;
-    std::atomic<bool> m_stopRequested{false};
-    std::atomic<bool> m_runStarted{false};
-    std::atomic<bool> m_runFinished{false};
+    HttpServer m_http;
+    /// Declared after the HTTP server so that it is joined first: its jobs post answers to the
+    /// server's network threads.
+    boost::asio::thread_pool m_storeWorkers;
 };
 
 } // namespace ranking

@@ -31,6 +31,8 @@ public:
     Answer checkReward(std::string_view body);
     /// "userid=…&high=…" → "OK"; keeps the player's best score.
     Answer sendScore(std::string_view body);
+    /// For health checks: whether the store answers.
+    bool storeIsReachable() { return m_store.isReachable(); }
 
 private:
     RankingStore& m_store;

@@ -60,6 +60,9 @@ public:
     virtual int64_t takeRewards(const std::string& userId) = 0;
 
     virtual StoreStatistics statistics() = 0;
+
+    /// True when the store answers a trivial query now (for health checks). Never throws.
+    virtual bool isReachable() = 0;
 };
 
 } // namespace ranking

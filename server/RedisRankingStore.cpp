@@ -177,6 +177,16 @@ StoreStatistics RedisRankingStore::statistics() {
     return statistics;
 }
 
+bool RedisRankingStore::isReachable() {
+    try {
+        withConnection(Retry::OnStaleConnection,
+                       [](RedisConnection& connection) { connection.command({"PING"}); });
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
 void RedisRankingStore::withConnection(Retry retry, const std::function<void(RedisConnection&)>& work) {
     {
         RedisConnectionPool::Lease lease = m_pool.acquire();

@@ -87,7 +87,8 @@ struct SqliteRankingStore::Statements {
           // Deleting and reading in one statement makes the consumption atomic, also against
           // other processes that share the file.
           takeGrants(connection, "DELETE FROM reward_grants WHERE user_id = ?1 RETURNING coins"),
-          statistics(connection, "SELECT COUNT(*), COUNT(best) FROM players") {}
+          statistics(connection, "SELECT COUNT(*), COUNT(best) FROM players"),
+          probe(connection, "SELECT 1 FROM players LIMIT 1") {}
 
     SqliteStatement insertPlayer;
     SqliteStatement raiseBest;
@@ -97,6 +98,7 @@ struct SqliteRankingStore::Statements {
     SqliteStatement insertGrant;
     SqliteStatement takeGrants;
     SqliteStatement statistics;
+    SqliteStatement probe;
 };
 
 SqliteRankingStore::SqliteRankingStore(const std::string& path) : m_connection(path, kBusyTimeoutMs) {
@@ -188,6 +190,17 @@ StoreStatistics SqliteRankingStore::statistics() {
         return {};
     }
     return {statement.columnInteger(0), statement.columnInteger(1)};
+}
+
+bool SqliteRankingStore::isReachable() {
+    std::lock_guard lock(m_mutex);
+    try {
+        SqliteStatement::ResetOnExit reset(m_statements->probe);
+        m_statements->probe.step();
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
 }
 
 } // namespace ranking

@@ -26,6 +26,7 @@ public:
     bool grantReward(const std::string& userId, int64_t coins) override;
     int64_t takeRewards(const std::string& userId) override;
     StoreStatistics statistics() override;
+    bool isReachable() override;
 
 private:
     struct Statements;

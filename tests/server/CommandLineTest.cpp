@@ -17,7 +17,7 @@ TEST(CommandLineTest, ServeIsTheDefaultWithTheDocumentedDefaults) {
     EXPECT_EQ(line.store.sqlitePath, "ranking.db");
     EXPECT_EQ(line.host, "127.0.0.1");
     EXPECT_EQ(line.port, 8642);
-    EXPECT_EQ(line.http.threads, 64u);
+    EXPECT_EQ(line.http.threads, 4u);
     EXPECT_EQ(line.rankingSize, 100u);
 }
 
