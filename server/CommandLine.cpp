@@ -60,8 +60,9 @@ bool optionBelongsTo(const std::string& option, CommandLine::Command command) {
     if (option == "--sqlite" || option == "--redis" || option == "--redis-db" || option == "--redis-prefix") {
         return true;
     }
-    if (option == "--host" || option == "--port" || option == "--threads" || option == "--ranking-size" ||
-        option == "--keep-alive-timeout") {
+    if (option == "--host" || option == "--port" || option == "--threads" || option == "--store-threads" ||
+        option == "--ranking-size" || option == "--keep-alive-timeout" || option == "--request-timeout" ||
+        option == "--max-connections" || option == "--max-connections-per-address") {
         return command == Command::Serve;
     }
     if (option == "--user" || option == "--coins") {
@@ -108,6 +109,18 @@ void readOption(const std::string& option, ArgumentReader& reader, CommandLine& 
         line.port = static_cast<int>(parseNumber(option, reader.valueOf(option), 0, 65535));
     } else if (option == "--threads") {
         line.http.threads = static_cast<std::size_t>(parseNumber(option, reader.valueOf(option), 1, 4096));
+    } else if (option == "--store-threads") {
+        line.http.storeThreads =
+            static_cast<std::size_t>(parseNumber(option, reader.valueOf(option), 1, 4096));
+    } else if (option == "--request-timeout") {
+        line.http.requestDeadline =
+            std::chrono::seconds(parseNumber(option, reader.valueOf(option), 1, 3600));
+    } else if (option == "--max-connections") {
+        line.http.maxConnections =
+            static_cast<std::size_t>(parseNumber(option, reader.valueOf(option), 1, 10'000'000));
+    } else if (option == "--max-connections-per-address") {
+        line.http.maxConnectionsPerAddress =
+            static_cast<std::size_t>(parseNumber(option, reader.valueOf(option), 0, 10'000'000));
     } else if (option == "--keep-alive-timeout") {
         line.http.keepAliveTimeout =
             std::chrono::seconds(parseNumber(option, reader.valueOf(option), 1, 3600));
@@ -173,8 +186,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     return R"(Usage:
-  zerb-ranking-server [serve] [STORE] [--host HOST] [--port N] [--threads N]
-                      [--ranking-size N] [--keep-alive-timeout SECONDS]
+  zerb-ranking-server [serve] [STORE] [--host HOST] [--port N] [--threads N] [--store-threads N]
+                      [--ranking-size N] [--keep-alive-timeout SECONDS] [--request-timeout SECONDS]
+                      [--max-connections N] [--max-connections-per-address N]
   zerb-ranking-server grant STORE --user ID --coins N
   zerb-ranking-server top STORE [--limit N] [--show-ids]
   zerb-ranking-server --help
@@ -194,10 +208,16 @@ STORE:
 serve:
   --host HOST           address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)
   --port N              port to listen on (default 8642; 0 picks a free one)
-  --threads N           worker threads = connections served at once (default 64)
+  --threads N           network threads (default 4)
+  --store-threads N     threads that wait for the store (default 32)
   --ranking-size N      players listed in a ranking answer (default 100)
   --keep-alive-timeout SECONDS
                         how long an idle connection stays open (default 5)
+  --request-timeout SECONDS
+                        time for a whole request, headers and body (default 5)
+  --max-connections N   open connections at most (default 10000)
+  --max-connections-per-address N
+                        open connections from one address at most, 0 for no limit (default 256)
 
 grant:
   --user ID             the player's user id

@@ -14,8 +14,10 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
 
-/// How long a refused client may go on sending before the connection is closed under it.
+/// How long and how much a refused client may go on sending before the connection is closed
+/// under it.
 constexpr auto kLingerTime = std::chrono::seconds(2);
+constexpr std::size_t kLingerBytes = 64 * 1024;
 constexpr const char* kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 /// True when the body comes packed (gzip, deflate, …): only plain bodies are read, because an
@@ -259,14 +261,16 @@ void HttpConnection::lingerThenClose() {
     boost::system::error_code ignored;
     m_socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     arm(kLingerTime);
+    m_discarded = 0;
     drain();
 }
 
 void HttpConnection::drain() {
     m_socket.async_read_some(
         asio::buffer(m_discard),
-        [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
-            if (error) {
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t got) {
+            self->m_discarded += got;
+            if (error || self->m_discarded > kLingerBytes) {
                 self->close();
                 return;
             }

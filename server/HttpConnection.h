@@ -91,6 +91,7 @@ private:
     HttpAnswer m_answer;
     std::string m_answerText;
     std::array<char, 4096> m_discard{};
+    std::size_t m_discarded = 0;
 };
 
 } // namespace ranking

@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <iostream>
@@ -28,13 +29,22 @@ int serve(const CommandLine& line) {
     // A client that hangs up mid-answer must not end the process.
     signal(SIGPIPE, SIG_IGN);
 
+    // Every open connection takes a file descriptor; the usual soft limit of 1024 would refuse
+    // connections long before the server's own limits do.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     RequestLog log;
     std::unique_ptr<RankingStore> store = openStore(line.store);
     RankingService service(*store, line.rankingSize);
     RankingHttpServer server(service, log, line.http);
     const int port = server.bind(line.host, line.port);
     log.write("listening on " + line.host + ":" + std::to_string(port) + ", " + describeStore(line.store) +
-              ", " + std::to_string(line.http.threads) + " threads");
+              ", " + std::to_string(line.http.threads) + " network threads, " +
+              std::to_string(line.http.storeThreads) + " store threads");
 
     std::atomic<bool> signalled{false};
     std::thread watcher([&] {

@@ -2,21 +2,34 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace zerbtest {
 
-RawConnection::RawConnection(int port) : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+RawConnection::RawConnection(int port, const std::string& sourceAddress)
+    : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (m_socket < 0) {
+        throw std::runtime_error("cannot create a socket");
+    }
+    const int yes = 1;
+    setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
-    if (m_socket < 0 || connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        throw std::runtime_error("cannot connect to port " + std::to_string(port));
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(m_socket);
+        throw std::runtime_error("cannot connect to port " + std::to_string(port) + " from " + sourceAddress);
     }
 }
 
@@ -26,15 +39,20 @@ RawConnection::~RawConnection() {
     }
 }
 
-void RawConnection::send(const std::string& bytes) {
+bool RawConnection::send(const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t written = ::send(m_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (written <= 0) {
-            throw std::runtime_error("cannot send");
+            return false;
         }
         sent += static_cast<std::size_t>(written);
     }
+    return true;
+}
+
+void RawConnection::shutdownWrite() {
+    shutdown(m_socket, SHUT_WR);
 }
 
 std::string RawConnection::receiveAnswer(int timeoutMs) {
@@ -60,6 +78,25 @@ std::string RawConnection::receiveAnswer(int timeoutMs) {
             return received;
         }
         received.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool RawConnection::closedByServer(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd waiting{m_socket, POLLIN, 0};
+        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        if (recv(m_socket, buffer, sizeof buffer, 0) <= 0) {
+            return true;
+        }
     }
 }
 
