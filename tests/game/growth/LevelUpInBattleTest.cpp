@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -75,5 +76,38 @@ TEST_F(LevelUpInBattleTest, ConfirmingRefillsHealthAndManaToTheNewMaximaAndResum
     EXPECT_EQ(SaveKeys::hpRank.read(), "f");
     EXPECT_EQ(SaveKeys::mpLevel.read(), 1);
 }
+
+struct LimiterCase {
+    const char* name;
+    bool limiterRelease1;
+    bool limiterRelease2;
+    float rockStrength;
+    float moveSpeed;
+};
+
+void PrintTo(const LimiterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LevelUpLimiterTest : public LevelUpInBattleTest, public testing::WithParamInterface<LimiterCase> {};
+
+TEST_P(LevelUpLimiterTest, TheLimiterReleasesMultiplyTheConfirmedStrengthAndSpeed) {
+    const LimiterCase& c = GetParam();
+    SaveKeys::limiterRelease1Bought.write(c.limiterRelease1 ? 1 : 0);
+    SaveKeys::limiterRelease2Bought.write(c.limiterRelease2 ? 1 : 0);
+    startBattle();
+    data->setGameState(4);
+    // What the confirmation has just saved.
+    SaveKeys::powerValue.write(2.0f);
+    SaveKeys::speedValue.write(4.0f);
+    game->completePowerUp();
+    EXPECT_FLOAT_EQ(data->getRockHPBase(), c.rockStrength);
+    EXPECT_FLOAT_EQ(data->getCharacterMoveSpeed(), c.moveSpeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limiters, LevelUpLimiterTest,
+                         testing::Values(LimiterCase{"strength", true, false, 3.0f, 4.0f},
+                                         LimiterCase{"speed", false, true, 2.0f, 6.0f}),
+                         [](const testing::TestParamInfo<LimiterCase>& info) { return info.param.name; });
 
 } // namespace

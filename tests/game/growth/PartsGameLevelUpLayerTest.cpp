@@ -2,6 +2,7 @@
 
 #include "LevelUpLayerAnswers.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
 #include "engine/label/Label.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
@@ -373,6 +374,21 @@ TEST_F(PartsGameLevelUpLayerTest, ConfirmingNothingWritesTheValuesOfTheSavedRank
     for (int i = 0; i < PartsGameLevelUpLayer::STATUS_COUNT; ++i) {
         EXPECT_EQ(SaveKeys::statusLevels[i]->read(), i == SPEED ? 12 : 0);
         EXPECT_EQ(SaveKeys::statusRanks[i]->read(), i == SPEED ? "e" : "g");
+    }
+}
+
+TEST_F(PartsGameLevelUpLayerTest, OnATallScreenThePanelKeepsAMarginAboveTheBottom) {
+    struct Case {
+        float frameHeight;
+        /// The panel's lower edge (476 − 530 / 2 = 211) is lifted to 100 above the visible bottom.
+        float lift;
+    };
+    for (const Case& c : {Case{639, 0}, Case{500, (852 - 500) / 2.0f + 100 - 211}}) {
+        engine::Director::instance().setFrameSize({1136, c.frameHeight});
+        ASSERT_NE(open(), nullptr);
+        EXPECT_FLOAT_EQ(root->getPositionY(), c.lift) << c.frameHeight;
+        EXPECT_FLOAT_EQ(root->getPositionX(), 0) << c.frameHeight;
+        layer->removeFromParent();
     }
 }
 

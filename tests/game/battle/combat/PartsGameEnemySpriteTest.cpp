@@ -2,6 +2,7 @@
 
 #include "CombatTestFixture.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/RefPtr.h"
 #include "game/battle/AngleSector.h"
 #include "game/battle/PartsGameEnemyLongAttack.h"
 #include "game/store/Utility.h"
@@ -233,6 +234,19 @@ TEST_F(CombatTest, AShootBugInRangeStandsFacesTheRobotAndFiresEvery1_8Seconds) {
     EXPECT_EQ(reports.shots.size(), 2u);
 }
 
+TEST_F(CombatTest, AShootBugStandsFromExactly700UnitsAway) {
+    struct Case {
+        float distance;
+        bool stands;
+    };
+    for (const Case& c : {Case{700, true}, Case{701, false}}) {
+        Enemy* enemy = addEnemy(Enemy::KIND_SHOOT, {ROBOT_AT.x + c.distance, ROBOT_AT.y});
+        enemy->moveEnemy(0.03f);
+        EXPECT_EQ(enemy->getPositionX() == ROBOT_AT.x + c.distance, c.stands) << c.distance;
+        enemy->removeFromParent();
+    }
+}
+
 TEST_F(CombatTest, AShootBugOutOfRangeWalksWithoutDashing) {
     Enemy* enemy = addEnemy(Enemy::KIND_SHOOT, {ROBOT_AT.x - 800, ROBOT_AT.y});
     enemy->moveEnemy(0.03f);
@@ -259,6 +273,76 @@ TEST_F(CombatTest, BugsOnOnePointPartInRandomDirections) {
     EXPECT_NEAR(r.x, 0, 1e-4);
     EXPECT_NEAR(r.y, 1.632f, 1e-4);
 }
+
+TEST_F(CombatTest, ACrowdingBugStopsLookingOnARandomBitOf0) {
+    // The bug touches the robot and a neighbour; the enemy batch comes first in the arena.
+    struct Case {
+        uint32_t bit;
+        /// The step pushes the bug away from its neighbour (left), else away from the robot.
+        bool awayFromNeighbour;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        Enemy* bug = addEnemy(Enemy::KIND_NORMAL, {ROBOT_AT.x + 10, ROBOT_AT.y});
+        Enemy* neighbour = addEnemy(Enemy::KIND_NORMAL, {ROBOT_AT.x + 25, ROBOT_AT.y});
+        reports.damages.clear();
+        scriptRandom({c.bit});
+        engine::Vec2 r = bug->checkCollision({0, 0}, 0.03f);
+        if (c.awayFromNeighbour) {
+            EXPECT_NEAR(r.x, -1.632f, 1e-4) << "bit " << c.bit;
+            EXPECT_TRUE(reports.damages.empty()) << "bit " << c.bit;
+        } else {
+            EXPECT_NEAR(r.x, 1, 1e-4) << "bit " << c.bit;
+            EXPECT_EQ(reports.damages.size(), 1u) << "bit " << c.bit;
+        }
+        bug->removeFromParent();
+        neighbour->removeFromParent();
+    }
+}
+
+struct DetourCase {
+    const char* name;
+    /// The bug walks into the block's left end (else its right end).
+    bool fromTheLeft;
+    /// The robot's height relative to the bug's.
+    float robotAbove;
+    /// Where the detour leads: beside the block's left end (else its right end), below it (else
+    /// above it).
+    bool leftEnd;
+    bool below;
+};
+
+void PrintTo(const DetourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DetourTest : public CombatTest, public testing::WithParamInterface<DetourCase> {};
+
+TEST_P(DetourTest, ABugBlockedSidewaysHeadsForTheNearEndOnTheRobotsSide) {
+    const DetourCase& c = GetParam();
+    PartsGameObstacleSprite* block = addBlock(PartsGameObstacleSprite::TYPE_WIDE, {1280, 640});
+    engine::Rect band = block->getBlockRect();
+    band.origin.y += band.size.height * 0.25f;
+    band.size.height *= 0.5f;
+    Enemy* bug = addEnemy(Enemy::KIND_NORMAL, {0, band.getMidY()});
+    const float halfBox = Utility::getSpriteRect(bug).size.width * 0.5f;
+    bug->setPositionX(c.fromTheLeft ? band.getMinX() - halfBox - 0.5f : band.getMaxX() + halfBox + 0.5f);
+    moveRobot({bug->getPositionX() + (c.fromTheLeft ? -600.0f : 600.0f), band.getMidY() + c.robotAbove});
+
+    const float speed = 1.632f;
+    bug->checkCollision({c.fromTheLeft ? speed : -speed, 0}, 0.03f);
+    const engine::Size size = bug->getContentSize();
+    EXPECT_FLOAT_EQ(bug->getWaypoint().x,
+                    c.leftEnd ? band.getMinX() - 0.5f * size.width : band.getMaxX() + 0.5f * size.width);
+    EXPECT_FLOAT_EQ(bug->getWaypoint().y,
+                    c.below ? band.getMinY() - 0.6f * size.height : band.getMaxY() + 0.6f * size.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, DetourTest,
+                         testing::Values(DetourCase{"leftRobotBelow", true, -300, true, true},
+                                         DetourCase{"leftRobotAbove", true, 300, true, false},
+                                         DetourCase{"rightRobotAbove", false, 300, false, false},
+                                         DetourCase{"rightRobotLevel", false, 0, false, true}),
+                         [](const testing::TestParamInfo<DetourCase>& info) { return info.param.name; });
 
 TEST_F(CombatTest, ABugWalkingIntoABlockSlidesAroundItToTheRobotsSide) {
     moveRobot({700, 200});
@@ -318,6 +402,25 @@ TEST_F(CombatTest, APebbleFliesStraightAndHitsTheRobotOnce) {
     ASSERT_EQ(reports.damages.size(), 1u);
     EXPECT_FLOAT_EQ(reports.damages[0], 2);
     EXPECT_EQ(ballBatch->getChildrenCount(), 0u);
+}
+
+TEST_F(CombatTest, APebbleHitsOnlyTheMiddleHalfOfTheRobot) {
+    PartsGameEnemyLongAttack* probe = PartsGameEnemyLongAttack::create({0, 0}, 2);
+    ASSERT_NE(probe, nullptr);
+    // The robot's box is half its drawn size: its half width is a quarter of the drawn width.
+    const float reach =
+        Utility::getSpriteRect(robot).size.width * 0.25f + Utility::getSpriteRect(probe).size.width * 0.5f;
+    for (float offset : {reach - 1, reach + 1}) {
+        reports.damages.clear();
+        // Held here: a pebble that hits removes itself.
+        engine::RefPtr<PartsGameEnemyLongAttack> pebble(PartsGameEnemyLongAttack::create({0, 0}, 2));
+        pebble->delegate = &reports;
+        pebble->setPosition(ROBOT_AT.x + offset, ROBOT_AT.y);
+        ballBatch->addChild(pebble.get());
+        step(1);
+        EXPECT_EQ(reports.damages.size(), offset < reach ? 1u : 0u) << offset - reach;
+        pebble->removeFromParent();
+    }
 }
 
 TEST_F(CombatTest, APebbleVanishesBeyondTheArena) {

@@ -1,8 +1,10 @@
 #include "game/battle/PartsGameItemSprite.h"
 
 #include "CombatTestFixture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/battle/PartsGameItemSpriteDelegate.h"
+#include "game/store/Utility.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,22 @@ TEST_F(ItemTest, TheRobotPicksAnItemUpByWalkingOverIt) {
     moveRobot(far->getPosition());
     step(1);
     EXPECT_EQ(pickUps.types.size(), 2u);
+}
+
+TEST_F(ItemTest, OnlyTheMiddleHalfOfTheRobotPicksUp) {
+    Item* probe = Item::create(Item::TYPE_COIN);
+    ASSERT_NE(probe, nullptr);
+    // The robot's box is half its drawn size: its half width is a quarter of the drawn width.
+    const float reach =
+        Utility::getSpriteRect(robot).size.width * 0.25f + Utility::getSpriteRect(probe).size.width * 0.5f;
+    for (float offset : {reach - 1, reach + 1}) {
+        pickUps.types.clear();
+        // Held here: a coin that is picked up removes itself.
+        engine::RefPtr<Item> coin(drop(Item::TYPE_COIN, {ROBOT_AT.x + offset, ROBOT_AT.y}));
+        step(1);
+        EXPECT_EQ(pickUps.types.size(), offset < reach ? 1u : 0u) << offset - reach;
+        coin->removeFromParent();
+    }
 }
 
 TEST_F(ItemTest, RefillsBlinkAwayAfter28SecondsWhileCoinsStay) {

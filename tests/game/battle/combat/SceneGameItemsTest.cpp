@@ -147,13 +147,16 @@ TEST_F(SceneGameItemsTest, ABombKillScoresLikeAnyOther) {
     EXPECT_EQ(data->getScoreCount(), 20);
 }
 
-TEST_F(SceneGameItemsTest, TheBombButtonDoesNothingWithoutBombsDuringABlastOrALevelUp) {
+TEST_F(SceneGameItemsTest, TheBombButtonWorksOnlyWhileTheBattleRunsWithBombsAndNoBlast) {
     startBattle();
     data->setBomb(2);
     data->setBombMax(2);
-    data->setGameState(4);
-    game->useBomb();
-    EXPECT_EQ(data->getBomb(), 2);
+    // Not yet started, dying, dead, levelling up.
+    for (int state : {0, 2, 3, 4}) {
+        data->setGameState(state);
+        game->useBomb();
+        EXPECT_EQ(data->getBomb(), 2) << "GameState " << state;
+    }
     data->setGameState(1);
     game->useBomb();
     game->useBomb();

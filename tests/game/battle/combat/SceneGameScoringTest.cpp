@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -170,11 +171,17 @@ struct DamageCase {
     const char* name;
     bool halfDamage;
     bool revival;
+    /// The red robot of limiter release 1 flashes blue instead of red.
+    bool limiterRelease1;
     float hp;
     float damage;
     float hpAfter;
     int stateAfter;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamageTest : public SceneGameScoringTest, public testing::WithParamInterface<DamageCase> {};
 
@@ -182,24 +189,27 @@ TEST_P(DamageTest, HitsTakeHitPointsAndOnlyHitsBelowZeroKill) {
     const DamageCase& c = GetParam();
     SaveKeys::halfDamageBought.write(c.halfDamage ? 1 : 0);
     SaveKeys::revivalBought.write(c.revival ? 1 : 0);
+    SaveKeys::limiterRelease1Bought.write(c.limiterRelease1 ? 1 : 0);
     startBattle();
     data->setCharacterHP(c.hp);
     game->enemyAttacksPlayer(c.damage);
     EXPECT_FLOAT_EQ(data->getCharacterHP(), c.hpAfter);
     EXPECT_EQ(data->getGameState(), c.stateAfter);
     EXPECT_FALSE(data->getReviveFlug());
-    // The robot flashes red for a moment.
-    EXPECT_EQ(robot->getColor(), (engine::Color3B{255, 0, 0}));
+    // The robot flashes for a moment.
+    const engine::Color3B flash = c.limiterRelease1 ? engine::Color3B{0, 0, 255} : engine::Color3B{255, 0, 0};
+    EXPECT_EQ(robot->getColor(), flash);
     step(2);
     EXPECT_EQ(robot->getColor(), engine::Color3B::WHITE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, DamageTest,
-                         testing::Values(DamageCase{"plain", false, false, 50, 2, 48, 1},
-                                         DamageCase{"halved", true, false, 50, 2, 49, 1},
-                                         DamageCase{"exactlyZeroLives", false, false, 2, 2, 0, 1},
-                                         DamageCase{"belowZeroKills", false, false, 1, 2, 0, 3},
-                                         DamageCase{"revivalRefills", false, true, 1, 2, 50, 1}),
+                         testing::Values(DamageCase{"plain", false, false, false, 50, 2, 48, 1},
+                                         DamageCase{"halved", true, false, false, 50, 2, 49, 1},
+                                         DamageCase{"exactlyZeroLives", false, false, false, 2, 2, 0, 1},
+                                         DamageCase{"belowZeroKills", false, false, false, 1, 2, 0, 3},
+                                         DamageCase{"revivalRefills", false, true, false, 1, 2, 50, 1},
+                                         DamageCase{"limiterFlashesBlue", false, false, true, 50, 2, 48, 1}),
                          [](const testing::TestParamInfo<DamageCase>& info) {
                              return std::string(info.param.name);
                          });
