@@ -4,10 +4,11 @@
 // frame times, for bench/run to put in its table.
 //
 //   battle_frame --renderer software|opengl|offscreen [--size 1136x639] [--bugs 1000] [--frames 600]
-//                [--screenshot FILE] [--draw-only]
+//                [--screenshot FILE] [--screenshots PREFIX] [--draw-only]
 //
 // --screenshot writes the first measured frame as a PNG (read back before it is presented), for
-// comparing pictures before and after a change of the draw path. --draw-only stops the battle
+// comparing pictures before and after a change of the draw path; --screenshots writes every 60th
+// frame as PREFIX-FRAME.png (those frames are left out of the figures). --draw-only stops the battle
 // after its warm-up and draws that one frame again and again: the same work every frame, for
 // instruction counts of the draw path (valgrind --tool=callgrind
 // --toggle-collect='engine::Director::drawScene*').
@@ -37,6 +38,7 @@ struct Arguments {
     int bugs = 1000;
     int frames = 600;
     std::string screenshot;
+    std::string screenshots;
     bool drawOnly = false;
 };
 
@@ -60,6 +62,8 @@ bool parse(int argc, char** argv, Arguments& out) {
             out.frames = std::atoi(value.c_str());
         } else if (name == "--screenshot") {
             out.screenshot = value;
+        } else if (name == "--screenshots") {
+            out.screenshots = value;
         } else {
             return false;
         }
@@ -91,7 +95,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: battle_frame --renderer software|opengl|offscreen [--size WxH] [--bugs N] "
-                     "[--frames N] [--screenshot FILE] [--draw-only]\n");
+                     "[--frames N] [--screenshot FILE] [--screenshots PREFIX] [--draw-only]\n");
         return 2;
     }
     // "offscreen" draws with SDL's software renderer into memory: no window, nothing presented,
@@ -144,6 +148,14 @@ int main(int argc, char** argv) {
                 battle.frame();
             }
             double simulated = millisecondsSince(start);
+            if (!arguments.screenshots.empty() && i % 60 == 0) {
+                std::string path = arguments.screenshots + "-" + std::to_string(i) + ".png";
+                if (!drawToPng(*renderer, path)) {
+                    std::fprintf(stderr, "battle_frame: cannot write %s\n", path.c_str());
+                    return 1;
+                }
+                continue;
+            }
             auto drawStart = std::chrono::steady_clock::now();
             director.drawScene(*renderer);
             double drawn = millisecondsSince(drawStart);

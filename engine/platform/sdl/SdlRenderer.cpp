@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/QuadClipping.h"
+#include "engine/platform/sdl/SdlScaledCopyCache.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -11,6 +13,10 @@
 
 namespace engine {
 namespace {
+
+/// Memory for the scaled pictures of the software renderer: a late battle's crowd of bugs in all
+/// their facings and sizes needs about a third of it.
+constexpr size_t SCALED_COPY_BUDGET = 32u << 20;
 
 /// Corners closer than this (in pixels) count as lying on one line.
 constexpr float ALIGN_EPSILON = 0.01f;
@@ -76,9 +82,60 @@ QuadShape shapeOf(const PixelQuad& pixels, const Quad& quad) {
     return QuadShape::Other;
 }
 
+/// True when a quad of geometry must be cut to the visible area (x0, y0, x1, y1 in pixels) before
+/// SDL gets it.
+bool needsCutting(const PixelQuad& pixels, float x0, float y0, float x1, float y1, bool software) {
+    bool inside = pixels.minX() >= x0 && pixels.maxX() <= x1 && pixels.minY() >= y0 && pixels.maxY() <= y1;
+    if (inside) {
+        return false;
+    }
+    if (software) {
+        // SDL's software renderer works on the whole of what it is given.
+        return true;
+    }
+    // Accelerated renderers clip exactly and cheaply themselves; cutting ordinary quads at the
+    // edge would only move their texture coordinates by rounding. Quads reaching farther out than
+    // the visible area is wide (or high) are cut all the same, so that no size is too large.
+    float width = x1 - x0;
+    float height = y1 - y0;
+    return pixels.minX() < x0 - width || pixels.maxX() > x1 + width || pixels.minY() < y0 - height ||
+           pixels.maxY() > y1 + height;
+}
+
 bool hasOneColor(const Quad& quad) {
     return quad.corners[0].color == quad.corners[1].color && quad.corners[0].color == quad.corners[2].color &&
            quad.corners[0].color == quad.corners[3].color;
+}
+
+/// A rectangle of output pixels from its edges, rounded to whole pixels; coordinates far beyond
+/// any output are held at a billion pixels, so that absurd quads cannot overflow.
+PixelBox pixelBoxOf(float left, float top, float right, float bottom) {
+    auto whole = [](float value) { return static_cast<int>(std::clamp(std::round(value), -1e9f, 1e9f)); };
+    return {whole(left), whole(top), whole(right) - whole(left), whole(bottom) - whole(top)};
+}
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    int x0 = std::max(a.x, b.x);
+    int y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w);
+    int y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+ClipVertex toClipVertex(const SDL_Vertex& vertex) {
+    return {vertex.position.x,     vertex.position.y,     vertex.tex_coord.x,    vertex.tex_coord.y,
+            float(vertex.color.r), float(vertex.color.g), float(vertex.color.b), float(vertex.color.a)};
+}
+
+SDL_Vertex toSdlVertex(const ClipVertex& corner) {
+    auto channel = [](float value) { return static_cast<Uint8>(std::clamp(std::lround(value), 0L, 255L)); };
+    return {{corner.x, corner.y},
+            {channel(corner.r), channel(corner.g), channel(corner.b), channel(corner.a)},
+            {corner.u, corner.v}};
+}
+
+SDL_Rect toSdlRect(const PixelBox& box) {
+    return {box.x, box.y, box.w, box.h};
 }
 
 uint8_t scaledAlpha(uint8_t alpha, float opacity) {
@@ -103,15 +160,24 @@ struct SdlRenderer::TextureData : Texture::RendererData {
     ~TextureData() override;
 };
 
-/// The textures an SdlRenderer has made. Texture data outliving the renderer finds the registry
-/// gone and leaves the (already destroyed) SDL texture alone.
+/// The textures an SdlRenderer has made, and the scaled pictures made of them (software renderer
+/// only). Texture data outliving the renderer finds the registry gone and leaves the (already
+/// destroyed) SDL texture alone.
 struct SdlRenderer::TextureRegistry {
     std::unordered_set<TextureData*> live;
+    std::unique_ptr<SdlScaledCopyCache> scaledCopies;
+
+    void forgetScaledCopies(SDL_Texture* texture) const {
+        if (scaledCopies && texture) {
+            scaledCopies->forget(texture);
+        }
+    }
 };
 
 SdlRenderer::TextureData::~TextureData() {
     if (auto owner = registry.lock()) {
         owner->live.erase(this);
+        owner->forgetScaledCopies(texture);
         if (texture) {
             SDL_DestroyTexture(texture);
         }
@@ -135,6 +201,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEndFrame)
     if (m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0) {
         m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         m_backendName = info.name ? info.name : "";
+        if (m_software && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
+            m_textures->scaledCopies = std::make_unique<SdlScaledCopyCache>(m_renderer, SCALED_COPY_BUDGET);
+        }
     } else {
         log::error("render", "no usable SDL renderer: %s", SDL_GetError());
     }
@@ -146,6 +215,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEndFrame)
 }
 
 SdlRenderer::~SdlRenderer() {
+    m_textures->scaledCopies.reset();
     for (TextureData* data : m_textures->live) {
         SDL_DestroyTexture(data->texture);
         data->texture = nullptr;
@@ -182,6 +252,9 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
 
 void SdlRenderer::endFrame() {
     flushBatch();
+    if (m_textures->scaledCopies) {
+        m_textures->scaledCopies->endFrame();
+    }
     if (!m_clipStack.empty()) {
         log::warn("render", "%zu clip rectangles were not popped by the end of the frame",
                   m_clipStack.size());
@@ -223,6 +296,11 @@ void SdlRenderer::popClipRect() {
     flushBatch();
     m_clipStack.pop_back();
     applyClip();
+}
+
+PixelBox SdlRenderer::visibleBox() const {
+    PixelRect area = visibleArea();
+    return pixelBoxOf(area.x0, area.y0, area.x1, area.y1);
 }
 
 SdlRenderer::PixelRect SdlRenderer::visibleArea() const {
@@ -286,17 +364,15 @@ void SdlRenderer::drawCopies(Texture* texture, const Quad* quads, size_t count, 
 void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pixels)[4], bool transposed,
                            BlendMode blend) {
     const Vec2* p = pixels;
-    PixelRect visible = visibleArea();
     // Whole pixels: SDL cuts fractions off, and a 64-pixel quad measured as 63.99998 would be
     // stretched through SDL's far slower scaling blit. Rounded edges also leave no seams between
     // neighbouring tiles.
-    float left = std::round(std::min(p[0].x, p[1].x));
-    float right = std::round(std::max(p[0].x, p[1].x));
-    float top = std::round(std::min(p[0].y, p[2].y));
-    float bottom = std::round(std::max(p[0].y, p[2].y));
-    SDL_FRect screen{left, top, right - left, bottom - top};
-    if (screen.x >= visible.x1 || screen.y >= visible.y1 || screen.x + screen.w <= visible.x0 ||
-        screen.y + screen.h <= visible.y0 || screen.w <= 0 || screen.h <= 0) {
+    PixelBox screen = pixelBoxOf(std::min(p[0].x, p[1].x), std::min(p[0].y, p[2].y), std::max(p[0].x, p[1].x),
+                                 std::max(p[0].y, p[2].y));
+    PixelBox visible = visibleBox();
+    if (screen.x >= visible.x + visible.w || screen.y >= visible.y + visible.h ||
+        screen.x + screen.w <= visible.x || screen.y + screen.h <= visible.y || screen.w <= 0 ||
+        screen.h <= 0) {
         ++m_quadsSkippedThisFrame;
         return;
     }
@@ -311,7 +387,8 @@ void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pix
         bool opaque = color.a == 255 && blend == BlendMode::Alpha;
         SDL_SetRenderDrawBlendMode(m_renderer, opaque ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
         SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(m_renderer, &screen);
+        SDL_Rect fill = toSdlRect(intersect(screen, visible));
+        SDL_RenderFillRect(m_renderer, &fill);
         return;
     }
     const Vertex* v = quad.corners;
@@ -321,46 +398,78 @@ void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pix
     float v1 = std::max({v[0].texCoord.y, v[1].texCoord.y, v[2].texCoord.y});
     int sourceX = static_cast<int>(std::lround(u0 * data->width));
     int sourceY = static_cast<int>(std::lround(v0 * data->height));
-    SDL_Rect source{sourceX, sourceY, static_cast<int>(std::lround(u1 * data->width)) - sourceX,
+    PixelBox source{sourceX, sourceY, static_cast<int>(std::lround(u1 * data->width)) - sourceX,
                     static_cast<int>(std::lround(v1 * data->height)) - sourceY};
     if (source.w <= 0 || source.h <= 0) {
         return;
     }
     bool leftIsCorner0 = p[0].x < p[1].x;
     bool topIsCorner2 = p[2].y < p[0].y;
-    int flip = SDL_FLIP_NONE;
-    double angle = 0;
-    SDL_FRect destination = screen;
+    CopyAxes axes;
+    axes.turned = transposed;
     if (!transposed) {
         // Mirrored when the corner drawn on the left (top) shows the right (bottom) of the picture.
-        if (leftIsCorner0 != (v[0].texCoord.x < v[1].texCoord.x)) {
-            flip |= SDL_FLIP_HORIZONTAL;
-        }
-        if (topIsCorner2 != (v[2].texCoord.y < v[0].texCoord.y)) {
-            flip |= SDL_FLIP_VERTICAL;
-        }
+        axes.mirroredX = leftIsCorner0 != (v[0].texCoord.x < v[1].texCoord.x);
+        axes.mirroredY = topIsCorner2 != (v[2].texCoord.y < v[0].texCoord.y);
     } else {
         // Turned a quarter clockwise, the picture's u runs down the screen and its v to the left;
-        // mirroring u or v first gives the other three cases. SDL turns the destination rectangle
-        // about its centre, so it gets the screen rectangle's sides swapped.
-        angle = 90;
+        // mirroring u or v first gives the other three cases.
         float topU = topIsCorner2 ? v[2].texCoord.x : v[0].texCoord.x;
         float bottomU = topIsCorner2 ? v[0].texCoord.x : v[2].texCoord.x;
         float leftV = leftIsCorner0 ? v[0].texCoord.y : v[1].texCoord.y;
         float rightV = leftIsCorner0 ? v[1].texCoord.y : v[0].texCoord.y;
-        if (topU > bottomU) {
-            flip |= SDL_FLIP_HORIZONTAL;
-        }
-        if (leftV < rightV) {
-            flip |= SDL_FLIP_VERTICAL;
-        }
-        float centreX = screen.x + screen.w * 0.5f;
-        float centreY = screen.y + screen.h * 0.5f;
-        destination = {centreX - screen.h * 0.5f, centreY - screen.w * 0.5f, screen.h, screen.w};
+        axes.mirroredX = topU > bottomU;
+        axes.mirroredY = leftV < rightV;
+    }
+    if (drawScaledCopy(*data, source, screen, axes, color, blend)) {
+        return;
+    }
+    std::optional<CopyRects> clipped = clipCopy({screen, source}, axes, visible);
+    if (!clipped) {
+        return;
+    }
+    int flip = (axes.mirroredX ? SDL_FLIP_HORIZONTAL : 0) | (axes.mirroredY ? SDL_FLIP_VERTICAL : 0);
+    SDL_Rect sourceRect = toSdlRect(clipped->source);
+    const PixelBox& on = clipped->screen;
+    SDL_FRect destination{float(on.x), float(on.y), float(on.w), float(on.h)};
+    if (transposed) {
+        // SDL turns the destination rectangle about its centre, so it gets the screen
+        // rectangle's sides swapped.
+        float centreX = destination.x + destination.w * 0.5f;
+        float centreY = destination.y + destination.h * 0.5f;
+        destination = {centreX - destination.h * 0.5f, centreY - destination.w * 0.5f, destination.h,
+                       destination.w};
     }
     setTextureState(*data, color, blend);
-    SDL_RenderCopyExF(m_renderer, data->texture, &source, &destination, angle, nullptr,
+    SDL_RenderCopyExF(m_renderer, data->texture, &sourceRect, &destination, transposed ? 90 : 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, const PixelBox& screen,
+                                 CopyAxes axes, Color4B color, BlendMode blend) {
+    SdlScaledCopyCache* cache = m_textures->scaledCopies.get();
+    bool plain = source.w == screen.w && source.h == screen.h && !axes.mirroredX && !axes.mirroredY;
+    if (cache == nullptr || plain || axes.turned || !SdlScaledCopyCache::fits(screen.w, screen.h)) {
+        return false;
+    }
+    SdlScaledCopyCache::Key key{data.texture, source, screen.w, screen.h,
+                                (axes.mirroredX ? SDL_FLIP_HORIZONTAL : 0) |
+                                    (axes.mirroredY ? SDL_FLIP_VERTICAL : 0)};
+    SDL_Texture* picture = cache->find(key);
+    if (picture == nullptr) {
+        return false;
+    }
+    // The picture is the whole quad as it lies on screen: cutting it to the visible part is exact.
+    std::optional<CopyRects> clipped = clipCopy({screen, {0, 0, screen.w, screen.h}}, {}, visibleBox());
+    if (clipped) {
+        SDL_Rect sourceRect = toSdlRect(clipped->source);
+        SDL_Rect destination = toSdlRect(clipped->screen);
+        SDL_SetTextureBlendMode(picture, sdlBlendMode(blend));
+        SDL_SetTextureColorMod(picture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(picture, color.a);
+        SDL_RenderCopy(m_renderer, picture, &sourceRect, &destination);
+    }
+    return true;
 }
 
 void SdlRenderer::drawGeometry(Texture* texture, const Quad* quads, size_t count, BlendMode blend) {
@@ -393,27 +502,48 @@ void SdlRenderer::drawGeometry(Texture* texture, const Quad* quads, size_t count
             continue;
         }
         ++m_quadsThisFrame;
-        int first = static_cast<int>(m_batch->vertices.size());
+        SDL_Vertex corners[4];
         for (int corner = 0; corner < 4; ++corner) {
             const Vertex& vertex = quad.corners[corner];
-            SDL_Vertex out;
             Vec2 at = pixels.corners[corner];
             if (m_software) {
                 // SDL's software renderer draws upright rectangles of triangles as copies that
                 // cut fractions off (a quad 63.99998 pixels wide comes out 63, and slowly).
                 at = {std::round(at.x), std::round(at.y)};
             }
-            out.position = {at.x, at.y};
-            out.color = {vertex.color.r, vertex.color.g, vertex.color.b,
-                         scaledAlpha(vertex.color.a, m_globalOpacity)};
-            out.tex_coord = {vertex.texCoord.x, vertex.texCoord.y};
-            m_batch->vertices.push_back(out);
+            corners[corner].position = {at.x, at.y};
+            corners[corner].color = {vertex.color.r, vertex.color.g, vertex.color.b,
+                                     scaledAlpha(vertex.color.a, m_globalOpacity)};
+            corners[corner].tex_coord = {vertex.texCoord.x, vertex.texCoord.y};
         }
         // Two triangles: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
         const int order[6] = {0, 1, 2, 2, 1, 3};
-        for (int index : order) {
-            m_batch->indices.push_back(first + index);
+        if (!needsCutting(pixels, visible.x0, visible.y0, visible.x1, visible.y1, m_software)) {
+            int first = static_cast<int>(m_batch->vertices.size());
+            m_batch->vertices.insert(m_batch->vertices.end(), corners, corners + 4);
+            for (int index : order) {
+                m_batch->indices.push_back(first + index);
+            }
+            continue;
         }
+        // Only the visible part of each triangle reaches SDL.
+        for (int triangle = 0; triangle < 2; ++triangle) {
+            ClipVertex cut[3];
+            for (int k = 0; k < 3; ++k) {
+                cut[k] = toClipVertex(corners[order[triangle * 3 + k]]);
+            }
+            appendFan(clipTriangle(cut, visibleBox()));
+        }
+    }
+}
+
+void SdlRenderer::appendFan(const ClipPolygon& polygon) {
+    int first = static_cast<int>(m_batch->vertices.size());
+    for (int k = 0; k < polygon.count; ++k) {
+        m_batch->vertices.push_back(toSdlVertex(polygon.corners[k]));
+    }
+    for (int k = 1; k + 1 < polygon.count; ++k) {
+        m_batch->indices.insert(m_batch->indices.end(), {first, first + k, first + k + 1});
     }
 }
 
@@ -477,6 +607,7 @@ SdlRenderer::TextureData* SdlRenderer::textureDataFor(Texture* texture) {
 
     // Upload (again): the picture is new or has changed.
     flushBatch();
+    m_textures->forgetScaledCopies(data->texture);
     data->version = texture->getVersion();
     data->failed = true;
     const std::vector<uint8_t>& rgba = texture->getPixels();

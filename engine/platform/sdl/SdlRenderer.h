@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/sdl/QuadClipping.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RgbaImage.h"
 
@@ -84,14 +85,21 @@ private:
     };
 
     void drawCopies(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
-    /// One quad with one copy; `pixels` are its corners in output pixels.
+    /// One quad with one copy, cut to the visible area; `pixels` are its corners in output pixels.
     void drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pixels)[4], bool transposed,
                   BlendMode blend);
+    /// A scaled or mirrored copy through the software renderer's kept pictures; false when the
+    /// copy is not one for them (the caller copies directly).
+    bool drawScaledCopy(TextureData& data, const PixelBox& source, const PixelBox& screen, CopyAxes axes,
+                        Color4B color, BlendMode blend);
     void drawGeometry(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
+    /// Adds a clipped triangle's polygon to the batch as a fan.
+    void appendFan(const ClipPolygon& polygon);
     void flushBatch();
     void applyClip();
     /// The clip rectangle in force (the whole output without one).
     PixelRect visibleArea() const;
+    PixelBox visibleBox() const;
     /// The SDL side of `texture`, uploaded now if needed; nullptr when it has no pixels.
     TextureData* textureDataFor(Texture* texture);
     void setTextureState(TextureData& data, Color4B modulation, BlendMode blend);

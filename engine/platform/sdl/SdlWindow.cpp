@@ -28,6 +28,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         }
     }
     if (!window->m_sdlRenderer) {
+        // The software renderer's picture goes to the window as it is (X11's shared memory, GDI
+        // …). SDL's default on some systems is to upload it to an OpenGL texture every frame
+        // instead, which without a GPU costs more than drawing the picture did.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window->m_sdlRenderer.reset(SDL_CreateRenderer(window->m_window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!window->m_sdlRenderer) {

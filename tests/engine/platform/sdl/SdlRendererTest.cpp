@@ -253,6 +253,27 @@ TEST_P(SdlRendererTest, QuadsOutsideTheOutputAreSkipped) {
     EXPECT_EQ(m_target->getRenderer().getQuadsSkippedThisFrame(), 2u);
 }
 
+TEST_P(SdlRendererTest, HugeQuadsCrossingTheEdgeShowTheirVisiblePart) {
+    // Four upright stripes of 16 pixels: red, green, blue, white.
+    const Color4B stripes[] = {RED, GREEN, BLUE, WHITE};
+    Texture* texture = makeTexture(64, 64, [&](int x, int) { return stripes[x / 16]; });
+    for (float scale : {20.0f, 120.0f}) {
+        // Centred on the left edge: the right half shows, blue then white.
+        Sprite* sprite = addSprite(texture, {0, 426}, scale);
+        RgbaImage image = m_target->renderFrame();
+        float stripe = 16 * scale;
+        EXPECT_TRUE(colorNear(at(image, std::min(stripe * 0.5f, 1100.0f), 426), BLUE)) << scale;
+        EXPECT_TRUE(colorNear(at(image, std::min(stripe * 0.5f, 1100.0f), 5), BLUE)) << scale;
+        if (stripe * 1.5f < 1136) {
+            EXPECT_TRUE(colorNear(at(image, stripe * 1.5f, 846), WHITE)) << scale;
+        }
+        if (stripe * 2.5f < 1136) {
+            EXPECT_TRUE(colorNear(at(image, stripe * 2.5f, 426), BLACK)) << scale;
+        }
+        sprite->removeFromParent();
+    }
+}
+
 TEST_P(SdlRendererTest, QuadsAtFractionalPositionsKeepTheirSize) {
     Texture* white = makeTexture(8, 8, [](int, int) { return WHITE; });
     for (int i = 0; i < 8; ++i) {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/platform/sdl/QuadClipping.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+/// Scaled and mirrored pictures of texture rectangles, made once and drawn many times, for SDL's
+/// software renderer. That renderer stretches (and mirrors) a scaled or mirrored copy into a
+/// fresh surface every time it is drawn, which makes such copies several times dearer than plain
+/// ones; sprites drawn at a scale that does not change (bugs, items) are thus stretched once here
+/// and then drawn as plain copies.
+///
+/// A picture is made by SDL itself, with the same stretch it uses for a direct copy, into a
+/// target texture of the destination's size; blending it unscaled onto the screen gives the very
+/// pixels a direct copy gives. Pictures not drawn for a while are dropped, and the least recently
+/// drawn go first when the cache holds more than its budget.
+class SdlScaledCopyCache {
+public:
+    /// What a picture shows: `source` of `texture`, stretched to `width × height` and mirrored
+    /// by `flip` (an SDL_RendererFlip).
+    struct Key {
+        SDL_Texture* texture = nullptr;
+        PixelBox source;
+        int width = 0;
+        int height = 0;
+        int flip = 0;
+
+        bool operator==(const Key& other) const;
+    };
+
+    /// Pictures larger than this many pixels are not kept (huge quads are drawn clipped instead).
+    static constexpr int MAX_PICTURE_PIXELS = 256 * 256;
+    /// A picture not drawn for this many frames is dropped.
+    static constexpr uint64_t IDLE_FRAMES = 120;
+
+    /// `renderer` must be SDL's software renderer and outlive the cache; `byteBudget` bounds the
+    /// memory the pictures take.
+    SdlScaledCopyCache(SDL_Renderer* renderer, size_t byteBudget);
+    ~SdlScaledCopyCache();
+    SdlScaledCopyCache(const SdlScaledCopyCache&) = delete;
+    SdlScaledCopyCache& operator=(const SdlScaledCopyCache&) = delete;
+
+    /// True when a copy of this size is worth keeping.
+    static bool fits(int width, int height);
+    /// The picture for `key`, made now when needed; nullptr when SDL cannot make it (the caller
+    /// draws directly). Making a picture draws into another target, so the caller's clip
+    /// rectangle is restored afterwards. The picture's blend mode and colour modulation are the
+    /// caller's to set before each copy.
+    SDL_Texture* find(const Key& key);
+    /// Drops every picture made of `texture` (it is being destroyed or changed).
+    void forget(SDL_Texture* texture);
+    /// Counts a frame and drops idle pictures, and the least recently drawn while over budget.
+    void endFrame();
+
+    size_t getBytes() const { return m_bytes; }
+    size_t getPictureCount() const { return m_pictures.size(); }
+
+private:
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastDrawn = 0;
+    };
+
+    SDL_Texture* make(const Key& key);
+    void drop(std::unordered_map<Key, Picture, KeyHash>::iterator it);
+
+    SDL_Renderer* m_renderer;
+    size_t m_byteBudget;
+    size_t m_bytes = 0;
+    uint64_t m_frame = 0;
+    std::unordered_map<Key, Picture, KeyHash> m_pictures;
+};
+
+} // namespace engine
