@@ -14,6 +14,9 @@
 namespace ranking {
 namespace {
 
+/// How long a top list built from a store that other servers write to as well is sent again.
+constexpr std::chrono::milliseconds kSharedTopListMaxAge{100};
+
 /// Drawing a taken id is all but impossible with 19 random digits; a few tries cover it.
 constexpr int kRegistrationAttempts = 4;
 /// The game keeps its high score in a 32-bit signed integer.
@@ -62,7 +65,29 @@ const std::string* findUserId(const FormFields& fields, std::string_view field, 
 } // namespace
 
 RankingService::RankingService(RankingStore& store, std::size_t rankingSize)
-    : m_store(store), m_rankingSize(rankingSize) {}
+    : m_store(store), m_rankingSize(rankingSize),
+      m_topList([this] { return buildTopList(); },
+                store.isShared() ? std::optional(kSharedTopListMaxAge) : std::nullopt) {}
+
+TopListCache::Build RankingService::buildTopList() {
+    const std::vector<ScoreEntry> top = m_store.topScores(m_rankingSize);
+    const std::vector<int64_t> ranks = competitionRanks(top);
+    // The game reads scores and ranks as texts.
+    nlohmann::ordered_json world = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        world.push_back({{"name", top[i].name},
+                         {"score", std::to_string(top[i].score)},
+                         {"rank", std::to_string(ranks[i])}});
+    }
+    TopListCache::Build build;
+    // Names are valid UTF-8 when stored; replacing bad bytes only guards against a store edited
+    // by hand.
+    build.json = world.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    if (top.size() >= m_rankingSize && !top.empty()) {
+        build.lowestListedScore = top.back().score;
+    }
+    return build;
+}
 
 Answer RankingService::registration(std::string_view body) {
     const std::optional<FormFields> fields = FormFields::parse(body);
@@ -101,24 +126,16 @@ Answer RankingService::ranking(std::string_view body) {
         return refused;
     }
     try {
-        const std::vector<ScoreEntry> top = m_store.topScores(m_rankingSize);
+        const std::shared_ptr<const std::string> world = m_topList.current();
         const std::optional<int64_t> myRank = m_store.rankOf(*userId);
-
-        const std::vector<int64_t> ranks = competitionRanks(top);
-
-        // The game reads scores and ranks as texts.
-        nlohmann::ordered_json world = nlohmann::ordered_json::array();
-        for (std::size_t i = 0; i < top.size(); ++i) {
-            world.push_back({{"name", top[i].name},
-                             {"score", std::to_string(top[i].score)},
-                             {"rank", std::to_string(ranks[i])}});
-        }
-        const nlohmann::ordered_json answer = {{"world_normal", std::move(world)},
-                                               {"myrank_normal", myRank.value_or(0)}};
-        // Names are valid UTF-8 when stored; replacing bad bytes only guards against a store
-        // edited by hand.
-        return {200, answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                "application/json; charset=utf-8"};
+        std::string answer;
+        answer.reserve(world->size() + 48);
+        answer += "{\"world_normal\":";
+        answer += *world;
+        answer += ",\"myrank_normal\":";
+        answer += std::to_string(myRank.value_or(0));
+        answer += '}';
+        return {200, std::move(answer), "application/json; charset=utf-8"};
     } catch (const StoreError&) {
         return storeFailure();
     }
@@ -161,8 +178,12 @@ Answer RankingService::sendScore(std::string_view body) {
         return refusal(400, "the score must be a whole number from 0 to 2147483647");
     }
     try {
-        if (!m_store.submitScore(*userId, *score)) {
+        const ScoreUpdate update = m_store.submitScore(*userId, *score);
+        if (update == ScoreUpdate::UnknownPlayer) {
             return refusal(403, "unknown user id");
+        }
+        if (update == ScoreUpdate::Raised) {
+            m_topList.noteNewBest(*score);
         }
     } catch (const StoreError&) {
         return storeFailure();

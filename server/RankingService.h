@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/RankingStore.h"
+#include "server/TopListCache.h"
 
 #include <cstddef>
 #include <string>
@@ -26,6 +27,7 @@ public:
     /// "name=…" → "<new user id>,registered".
     Answer registration(std::string_view body);
     /// "uid=…" → {"world_normal": [{"name", "score", "rank"}, …], "myrank_normal": rank or 0}.
+    /// The list is built once per change and shared; the player's rank is a look-up.
     Answer ranking(std::string_view body);
     /// "uid=…" → the sum of the coins granted since the last check, in decimal.
     Answer checkReward(std::string_view body);
@@ -35,8 +37,11 @@ public:
     bool storeIsReachable() { return m_store.isReachable(); }
 
 private:
+    TopListCache::Build buildTopList();
+
     RankingStore& m_store;
     const std::size_t m_rankingSize;
+    TopListCache m_topList;
 };
 
 } // namespace ranking

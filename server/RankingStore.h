@@ -23,6 +23,15 @@ struct ScoreEntry {
     int64_t score = 0;
 };
 
+/// What sending a score did.
+enum class ScoreUpdate {
+    UnknownPlayer,
+    /// The player's best is at least as good; nothing changed.
+    Kept,
+    /// The score is the player's new best.
+    Raised,
+};
+
 struct StoreStatistics {
     int64_t players = 0;
     /// Players who have sent at least one score.
@@ -41,15 +50,15 @@ public:
     virtual bool addPlayer(const std::string& userId, const std::string& name) = 0;
 
     /// Keeps `score` as the player's best when they have none yet or it beats the stored one.
-    /// Returns false when the player is unknown.
-    virtual bool submitScore(const std::string& userId, int64_t score) = 0;
+    /// Once it returns, the change is in the store: it survives a crash of the server.
+    virtual ScoreUpdate submitScore(const std::string& userId, int64_t score) = 0;
 
     /// At most `limit` players with a score, best first. Among equal scores, greater user ids
     /// (compared as texts) come first, so that every store lists ties in the same order.
     virtual std::vector<ScoreEntry> topScores(std::size_t limit) = 0;
 
     /// 1 + the number of players with a strictly better score, so that equal scores share a rank;
-    /// nullopt when the player is unknown or has not sent a score.
+    /// nullopt when the player is unknown or has not sent a score. O(log n) in the players.
     virtual std::optional<int64_t> rankOf(const std::string& userId) = 0;
 
     /// Queues a grant of `coins` (> 0) for the player. Returns false when the player is unknown.
@@ -63,6 +72,10 @@ public:
 
     /// True when the store answers a trivial query now (for health checks). Never throws.
     virtual bool isReachable() = 0;
+
+    /// True when other server instances may change the store too, so that what this one built
+    /// from it can go stale without a change of its own.
+    virtual bool isShared() const = 0;
 };
 
 } // namespace ranking

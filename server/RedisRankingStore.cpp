@@ -16,11 +16,11 @@ redis.call('INCR', KEYS[2])
 return 1
 )lua";
 
-// KEYS: player hash, ranking. ARGV: score, user id. GT keeps the better of old and new.
+// KEYS: player hash, ranking. ARGV: score, user id. GT keeps the better of old and new; CH
+// makes ZADD count a raised score. 0: unknown player, 1: kept, 2: raised.
 constexpr const char* kSubmitScoreScript = R"lua(
 if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end
-redis.call('ZADD', KEYS[2], 'GT', ARGV[1], ARGV[2])
-return 1
+return 1 + redis.call('ZADD', KEYS[2], 'GT', 'CH', ARGV[1], ARGV[2])
 )lua";
 
 // KEYS: ranking. ARGV: user id. 0 for a player without a score.
@@ -87,13 +87,13 @@ bool RedisRankingStore::addPlayer(const std::string& userId, const std::string& 
     return added;
 }
 
-bool RedisRankingStore::submitScore(const std::string& userId, int64_t score) {
-    bool known = false;
+ScoreUpdate RedisRankingStore::submitScore(const std::string& userId, int64_t score) {
+    int64_t outcome = 0;
     withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
-        known = integerReply(connection.command({"EVAL", kSubmitScoreScript, "2", playerKey(userId),
-                                                 m_rankingKey, std::to_string(score), userId})) == 1;
+        outcome = integerReply(connection.command({"EVAL", kSubmitScoreScript, "2", playerKey(userId),
+                                                   m_rankingKey, std::to_string(score), userId}));
     });
-    return known;
+    return outcome == 0 ? ScoreUpdate::UnknownPlayer : outcome == 1 ? ScoreUpdate::Kept : ScoreUpdate::Raised;
 }
 
 std::vector<ScoreEntry> RedisRankingStore::topScores(std::size_t limit) {

@@ -23,13 +23,14 @@ public:
     explicit RedisRankingStore(RedisSettings settings);
 
     bool addPlayer(const std::string& userId, const std::string& name) override;
-    bool submitScore(const std::string& userId, int64_t score) override;
+    ScoreUpdate submitScore(const std::string& userId, int64_t score) override;
     std::vector<ScoreEntry> topScores(std::size_t limit) override;
     std::optional<int64_t> rankOf(const std::string& userId) override;
     bool grantReward(const std::string& userId, int64_t coins) override;
     int64_t takeRewards(const std::string& userId) override;
     StoreStatistics statistics() override;
     bool isReachable() override;
+    bool isShared() const override { return true; }
 
 private:
     enum class Retry { OnStaleConnection, Never };

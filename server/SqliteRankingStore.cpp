@@ -68,78 +68,154 @@ void prepareDatabase(SqliteConnection& connection) {
 
 } // namespace
 
-struct SqliteRankingStore::Statements {
-    explicit Statements(SqliteConnection& connection)
+/// Statements of the writing connection; only the writing thread uses them.
+struct SqliteRankingStore::WriteStatements {
+    explicit WriteStatements(SqliteConnection& connection)
         : insertPlayer(connection, "INSERT INTO players (user_id, name, created_at)"
                                    " VALUES (?1, ?2, CAST(strftime('%s', 'now') AS INTEGER))"
                                    " ON CONFLICT (user_id) DO NOTHING"),
-          raiseBest(connection, "UPDATE players SET best = ?2"
-                                " WHERE user_id = ?1 AND (best IS NULL OR best < ?2)"),
-          playerExists(connection, "SELECT 1 FROM players WHERE user_id = ?1"),
-          top(connection, "SELECT user_id, name, best FROM players WHERE best IS NOT NULL"
-                          " ORDER BY best DESC, user_id DESC LIMIT ?1"),
-          rank(connection, "SELECT (SELECT COUNT(*) FROM players AS better WHERE better.best > me.best) + 1"
-                           " FROM players AS me WHERE me.user_id = ?1 AND me.best IS NOT NULL"),
+          playerBest(connection, "SELECT rowid, best FROM players WHERE user_id = ?1"),
+          setBest(connection, "UPDATE players SET best = ?2 WHERE rowid = ?1"),
           // One statement both checks that the player exists and queues the grant.
           insertGrant(connection, "INSERT INTO reward_grants (user_id, coins, granted_at)"
                                   " SELECT user_id, ?2, CAST(strftime('%s', 'now') AS INTEGER)"
                                   " FROM players WHERE user_id = ?1"),
           // Deleting and reading in one statement makes the consumption atomic, also against
           // other processes that share the file.
-          takeGrants(connection, "DELETE FROM reward_grants WHERE user_id = ?1 RETURNING coins"),
+          takeGrants(connection, "DELETE FROM reward_grants WHERE user_id = ?1 RETURNING coins") {}
+
+    SqliteStatement insertPlayer;
+    SqliteStatement playerBest;
+    SqliteStatement setBest;
+    SqliteStatement insertGrant;
+    SqliteStatement takeGrants;
+};
+
+/// A connection for reading, with its statements.
+struct SqliteRankingStore::Reader {
+    Reader(const std::string& path)
+        : connection(path, kBusyTimeoutMs), best(connection, "SELECT best FROM players WHERE user_id = ?1"),
+          top(connection, "SELECT user_id, name, best FROM players WHERE best IS NOT NULL"
+                          " ORDER BY best DESC, user_id DESC LIMIT ?1"),
           statistics(connection, "SELECT COUNT(*), COUNT(best) FROM players"),
           probe(connection, "SELECT 1 FROM players LIMIT 1") {}
 
-    SqliteStatement insertPlayer;
-    SqliteStatement raiseBest;
-    SqliteStatement playerExists;
+    SqliteConnection connection;
+    SqliteStatement best;
     SqliteStatement top;
-    SqliteStatement rank;
-    SqliteStatement insertGrant;
-    SqliteStatement takeGrants;
     SqliteStatement statistics;
     SqliteStatement probe;
 };
 
-SqliteRankingStore::SqliteRankingStore(const std::string& path) : m_connection(path, kBusyTimeoutMs) {
-    prepareDatabase(m_connection);
-    m_statements = std::make_unique<Statements>(m_connection);
+class SqliteRankingStore::ReaderLease {
+public:
+    ReaderLease(SqliteRankingStore& store, std::unique_ptr<Reader> reader)
+        : m_store(store), m_reader(std::move(reader)) {}
+    ~ReaderLease() {
+        std::lock_guard lock(m_store.m_readersMutex);
+        m_store.m_idleReaders.push_back(std::move(m_reader));
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+
+    Reader* operator->() const { return m_reader.get(); }
+
+private:
+    SqliteRankingStore& m_store;
+    std::unique_ptr<Reader> m_reader;
+};
+
+SqliteRankingStore::SqliteRankingStore(const std::string& path)
+    : m_path(path), m_writeConnection(path, kBusyTimeoutMs) {
+    prepareDatabase(m_writeConnection);
+    m_write = std::make_unique<WriteStatements>(m_writeConnection);
+    loadIndex();
+    m_groupCommit = std::make_unique<SqliteGroupCommit>(m_writeConnection);
 }
 
-SqliteRankingStore::~SqliteRankingStore() = default;
-
-bool SqliteRankingStore::addPlayer(const std::string& userId, const std::string& name) {
-    std::lock_guard lock(m_mutex);
-    SqliteStatement& statement = m_statements->insertPlayer;
-    SqliteStatement::ResetOnExit reset(statement);
-    statement.bindText(1, userId);
-    statement.bindText(2, name);
-    statement.step();
-    return m_connection.changes() == 1;
+SqliteRankingStore::~SqliteRankingStore() {
+    m_groupCommit.reset();
 }
 
-bool SqliteRankingStore::submitScore(const std::string& userId, int64_t score) {
-    std::lock_guard lock(m_mutex);
+void SqliteRankingStore::loadIndex() {
+    SqliteStatement all(m_writeConnection, "SELECT rowid, best FROM players WHERE best IS NOT NULL");
+    SqliteStatement::ResetOnExit reset(all);
+    while (all.step()) {
+        m_index.add(all.columnInteger(1), all.columnInteger(0));
+    }
+}
+
+SqliteRankingStore::ReaderLease SqliteRankingStore::borrowReader() {
     {
-        SqliteStatement& statement = m_statements->raiseBest;
-        SqliteStatement::ResetOnExit reset(statement);
-        statement.bindText(1, userId);
-        statement.bindInteger(2, score);
-        statement.step();
-        if (m_connection.changes() == 1) {
-            return true;
+        std::lock_guard lock(m_readersMutex);
+        if (!m_idleReaders.empty()) {
+            std::unique_ptr<Reader> reader = std::move(m_idleReaders.back());
+            m_idleReaders.pop_back();
+            return ReaderLease(*this, std::move(reader));
         }
     }
-    // Nothing changed: either the score is no better or the player does not exist.
-    SqliteStatement& statement = m_statements->playerExists;
-    SqliteStatement::ResetOnExit reset(statement);
-    statement.bindText(1, userId);
-    return statement.step();
+    // One connection per thread that reads at the same time, opened when first needed.
+    return ReaderLease(*this, std::make_unique<Reader>(m_path));
+}
+
+bool SqliteRankingStore::addPlayer(const std::string& userId, const std::string& name) {
+    bool added = false;
+    m_groupCommit->run({[&] {
+                            SqliteStatement& statement = m_write->insertPlayer;
+                            SqliteStatement::ResetOnExit reset(statement);
+                            statement.bindText(1, userId);
+                            statement.bindText(2, name);
+                            statement.step();
+                            added = m_writeConnection.changes() == 1;
+                        },
+                        {}});
+    return added;
+}
+
+ScoreUpdate SqliteRankingStore::submitScore(const std::string& userId, int64_t score) {
+    ScoreUpdate update = ScoreUpdate::UnknownPlayer;
+    int64_t player = 0;
+    std::optional<int64_t> previous;
+    m_groupCommit->run({[&] {
+                            {
+                                SqliteStatement& find = m_write->playerBest;
+                                SqliteStatement::ResetOnExit reset(find);
+                                find.bindText(1, userId);
+                                if (!find.step()) {
+                                    return;
+                                }
+                                player = find.columnInteger(0);
+                                if (!find.columnIsNull(1)) {
+                                    previous = find.columnInteger(1);
+                                }
+                            }
+                            if (previous && *previous >= score) {
+                                update = ScoreUpdate::Kept;
+                                return;
+                            }
+                            SqliteStatement& raise = m_write->setBest;
+                            SqliteStatement::ResetOnExit reset(raise);
+                            raise.bindInteger(1, player);
+                            raise.bindInteger(2, score);
+                            raise.step();
+                            update = ScoreUpdate::Raised;
+                        },
+                        [&] {
+                            if (update != ScoreUpdate::Raised) {
+                                return;
+                            }
+                            std::unique_lock lock(m_indexMutex);
+                            if (previous) {
+                                m_index.remove(*previous, player);
+                            }
+                            m_index.add(score, player);
+                        }});
+    return update;
 }
 
 std::vector<ScoreEntry> SqliteRankingStore::topScores(std::size_t limit) {
-    std::lock_guard lock(m_mutex);
-    SqliteStatement& statement = m_statements->top;
+    ReaderLease reader = borrowReader();
+    SqliteStatement& statement = reader->top;
     SqliteStatement::ResetOnExit reset(statement);
     statement.bindInteger(1, static_cast<int64_t>(limit));
     std::vector<ScoreEntry> entries;
@@ -150,41 +226,53 @@ std::vector<ScoreEntry> SqliteRankingStore::topScores(std::size_t limit) {
 }
 
 std::optional<int64_t> SqliteRankingStore::rankOf(const std::string& userId) {
-    std::lock_guard lock(m_mutex);
-    SqliteStatement& statement = m_statements->rank;
-    SqliteStatement::ResetOnExit reset(statement);
-    statement.bindText(1, userId);
-    if (!statement.step()) {
-        return std::nullopt;
+    int64_t best = 0;
+    {
+        ReaderLease reader = borrowReader();
+        SqliteStatement& statement = reader->best;
+        SqliteStatement::ResetOnExit reset(statement);
+        statement.bindText(1, userId);
+        if (!statement.step() || statement.columnIsNull(0)) {
+            return std::nullopt;
+        }
+        best = statement.columnInteger(0);
     }
-    return statement.columnInteger(0);
+    std::shared_lock lock(m_indexMutex);
+    return m_index.countBetterThan(best) + 1;
 }
 
 bool SqliteRankingStore::grantReward(const std::string& userId, int64_t coins) {
-    std::lock_guard lock(m_mutex);
-    SqliteStatement& statement = m_statements->insertGrant;
-    SqliteStatement::ResetOnExit reset(statement);
-    statement.bindText(1, userId);
-    statement.bindInteger(2, coins);
-    statement.step();
-    return m_connection.changes() == 1;
+    bool granted = false;
+    m_groupCommit->run({[&] {
+                            SqliteStatement& statement = m_write->insertGrant;
+                            SqliteStatement::ResetOnExit reset(statement);
+                            statement.bindText(1, userId);
+                            statement.bindInteger(2, coins);
+                            statement.step();
+                            granted = m_writeConnection.changes() == 1;
+                        },
+                        {}});
+    return granted;
 }
 
 int64_t SqliteRankingStore::takeRewards(const std::string& userId) {
-    std::lock_guard lock(m_mutex);
-    SqliteStatement& statement = m_statements->takeGrants;
-    SqliteStatement::ResetOnExit reset(statement);
-    statement.bindText(1, userId);
     int64_t total = 0;
-    while (statement.step()) {
-        total += statement.columnInteger(0);
-    }
+    m_groupCommit->run({[&] {
+                            SqliteStatement& statement = m_write->takeGrants;
+                            SqliteStatement::ResetOnExit reset(statement);
+                            statement.bindText(1, userId);
+                            total = 0;
+                            while (statement.step()) {
+                                total += statement.columnInteger(0);
+                            }
+                        },
+                        {}});
     return total;
 }
 
 StoreStatistics SqliteRankingStore::statistics() {
-    std::lock_guard lock(m_mutex);
-    SqliteStatement& statement = m_statements->statistics;
+    ReaderLease reader = borrowReader();
+    SqliteStatement& statement = reader->statistics;
     SqliteStatement::ResetOnExit reset(statement);
     if (!statement.step()) {
         return {};
@@ -193,10 +281,10 @@ StoreStatistics SqliteRankingStore::statistics() {
 }
 
 bool SqliteRankingStore::isReachable() {
-    std::lock_guard lock(m_mutex);
     try {
-        SqliteStatement::ResetOnExit reset(m_statements->probe);
-        m_statements->probe.step();
+        ReaderLease reader = borrowReader();
+        SqliteStatement::ResetOnExit reset(reader->probe);
+        reader->probe.step();
         return true;
     } catch (const StoreError&) {
         return false;

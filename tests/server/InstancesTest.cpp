@@ -15,6 +15,9 @@ ZERB_INSTANTIATE_STORE_TEST(InstancesTest);
 } // namespace
 
 TEST_P(InstancesTest, TwoServersOverTheSameDataServeTheSameRanking) {
+    if (GetParam() == StoreKind::Sqlite) {
+        GTEST_SKIP() << "one server per SQLite file: each keeps the order of the scores in memory";
+    }
     const std::unique_ptr<ranking::RankingStore> otherStore = openSameStore();
     ServerHarness other(*otherStore);
 

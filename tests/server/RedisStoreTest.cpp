@@ -79,7 +79,7 @@ TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayoutInTheChosenDatabase) {
     ranking::RedisRankingStore store(settings);
     ASSERT_TRUE(store.addPlayer("42", "Ann"));
     ASSERT_FALSE(store.addPlayer("42", "Impostor"));
-    ASSERT_TRUE(store.submitScore("42", 700));
+    ASSERT_EQ(store.submitScore("42", 700), ranking::ScoreUpdate::Raised);
     ASSERT_TRUE(store.grantReward("42", 3));
 
     ranking::RedisSettings checking = m_redis->settings("");
@@ -114,8 +114,8 @@ TEST_F(RedisStoreTest, ValuesNeverTurnIntoCommandsOrOtherKeys) {
     ranking::RedisRankingStore store(m_redis->settings("inject:"));
     const std::string hostile = "x\r\n*1\r\n$8\r\nFLUSHALL\r\n' .. redis.call('FLUSHALL') .. '";
     ASSERT_TRUE(store.addPlayer("7", hostile));
-    ASSERT_TRUE(store.submitScore("7", 1));
-    ASSERT_FALSE(store.submitScore("7 inject:player:7", 5));
+    ASSERT_EQ(store.submitScore("7", 1), ranking::ScoreUpdate::Raised);
+    ASSERT_EQ(store.submitScore("7 inject:player:7", 5), ranking::ScoreUpdate::UnknownPlayer);
     const std::vector<ranking::ScoreEntry> top = store.topScores(10);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].name, hostile);

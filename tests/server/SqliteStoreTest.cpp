@@ -60,8 +60,8 @@ TEST_F(SqliteStoreTest, ValuesAreStoredAsTheyCameWithoutChangingTheStatements) {
     ranking::SqliteRankingStore store(path());
     const std::string hostile = "Robert'); DROP TABLE players;--";
     ASSERT_TRUE(store.addPlayer("1", hostile));
-    ASSERT_TRUE(store.submitScore("1", 5));
-    ASSERT_FALSE(store.submitScore("1' OR '1'='1", 9));
+    ASSERT_EQ(store.submitScore("1", 5), ranking::ScoreUpdate::Raised);
+    ASSERT_EQ(store.submitScore("1' OR '1'='1", 9), ranking::ScoreUpdate::UnknownPlayer);
     const std::vector<ranking::ScoreEntry> top = store.topScores(5);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].name, hostile);
