@@ -75,6 +75,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(options.dumpFile)) {
                 return std::nullopt;
             }
+        } else if (option == "--save-trace") {
+            if (!value(options.saveTraceFile)) {
+                return std::nullopt;
+            }
         } else if (option == "--name") {
             if (!value(options.name)) {
                 return std::nullopt;
@@ -112,6 +116,8 @@ std::string CommandLine::usage() {
            "                          {\"frame\":120,\"app\":\"background\"}\n"
            "  --screenshot FRAME:FILE PNG of the picture after FRAME frames (headless; repeatable)\n"
            "  --dump FILE             at exit, write the scene, battle and saved state as JSON\n"
+           "  --save-trace FILE       write the saved state at the start and after every frame\n"
+           "                          that changed it, one JSON line each (headless)\n"
            "  --name NAME             register under NAME instead of asking\n"
            "  --resources DIR         the game's resource folder\n"
            "  --server URL            base address of the ranking server\n"

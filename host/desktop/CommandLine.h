@@ -23,6 +23,8 @@ struct CommandLine {
     std::string inputFile;
     std::vector<Screenshot> screenshots;
     std::string dumpFile;
+    /// Headless: every state the saved state passes through at frame ends (SaveTrace).
+    std::string saveTraceFile;
     std::string name;
     std::string resources;
     std::string server;

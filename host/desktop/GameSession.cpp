@@ -22,11 +22,13 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/InputScript.h"
 #include "host/desktop/LoggingDialogs.h"
+#include "host/desktop/SaveTrace.h"
 #include "host/desktop/SdlDialogs.h"
 #include "host/desktop/StateDump.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -123,6 +125,11 @@ int GameSession::runHeadless() {
         runner.requestScreenshot(shot.frame, shot.file);
     }
     InputScript script = m_options.inputFile.empty() ? InputScript() : InputScript::load(m_options.inputFile);
+    std::optional<SaveTrace> trace;
+    if (!m_options.saveTraceFile.empty()) {
+        trace.emplace(m_options.saveTraceFile);
+        trace->recordIfChanged(0);
+    }
     AppDelegate app;
     if (!runner.launch(app)) {
         engine::log::error(LOG_TAG, "the game did not start");
@@ -132,6 +139,9 @@ int GameSession::runHeadless() {
     for (uint64_t frame = 0; frame < static_cast<uint64_t>(m_options.frames) && !quitRequested; ++frame) {
         script.deliverDue(frame, runner);
         runner.step(1);
+        if (trace) {
+            trace->recordIfChanged(frame + 1);
+        }
     }
     if (!m_options.dumpFile.empty() && !StateDump::write(m_options.dumpFile, runner.getFrame())) {
         return 1;

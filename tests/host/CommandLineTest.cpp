@@ -6,13 +6,29 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    std::optional<CommandLine> options = CommandLine::parse({"--headless",   "--frames", "120",
-                                                             "--data-dir",   "/tmp/d",   "--seed",
-                                                             "42",           "--input",  "in.jsonl",
-                                                             "--screenshot", "10:a.png", "--screenshot",
-                                                             "60:b.png",     "--dump",   "out.json",
-                                                             "--name",       "名前",     "--resources",
-                                                             "/res",         "--server", "http://127.0.0.1:9",
+    std::optional<CommandLine> options = CommandLine::parse({"--headless",
+                                                             "--frames",
+                                                             "120",
+                                                             "--data-dir",
+                                                             "/tmp/d",
+                                                             "--seed",
+                                                             "42",
+                                                             "--input",
+                                                             "in.jsonl",
+                                                             "--screenshot",
+                                                             "10:a.png",
+                                                             "--screenshot",
+                                                             "60:b.png",
+                                                             "--dump",
+                                                             "out.json",
+                                                             "--save-trace",
+                                                             "trace.jsonl",
+                                                             "--name",
+                                                             "名前",
+                                                             "--resources",
+                                                             "/res",
+                                                             "--server",
+                                                             "http://127.0.0.1:9",
                                                              "--software"},
                                                             error);
     ASSERT_TRUE(options) << error;
@@ -23,6 +39,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->inputFile, "in.jsonl");
     EXPECT_EQ(options->screenshots, (std::vector<CommandLine::Screenshot>{{10, "a.png"}, {60, "b.png"}}));
     EXPECT_EQ(options->dumpFile, "out.json");
+    EXPECT_EQ(options->saveTraceFile, "trace.jsonl");
     EXPECT_EQ(options->name, "名前");
     EXPECT_EQ(options->resources, "/res");
     EXPECT_EQ(options->server, "http://127.0.0.1:9");

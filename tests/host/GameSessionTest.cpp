@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST(GameSession, AHeadlessRunPlaysItsInputAndDumpsItsState) {
     options.dataDir = dir + "/data";
     options.inputFile = dir + "/input.jsonl";
     options.dumpFile = dir + "/dump.json";
+    options.saveTraceFile = dir + "/trace.jsonl";
     options.screenshots = {{10, dir + "/title.png"}};
     options.name = "tester";
     options.seed = 7;
@@ -65,6 +67,12 @@ TEST(GameSession, AHeadlessRunPlaysItsInputAndDumpsItsState) {
     EXPECT_NE(findNode((*dump)["scene"], "SceneGame"), nullptr)
         << "the touch at frame 30 led into the battle";
     EXPECT_TRUE((*dump)["battle"].is_object()) << "the battle describes its state";
+
+    // A first player's title and help write nothing: the trace holds the empty store it started with.
+    std::ifstream traceFile(options.saveTraceFile);
+    std::string firstLine;
+    std::getline(traceFile, firstLine);
+    EXPECT_EQ(engine::Json::parse(firstLine), engine::Json::parse(R"({"frame":0,"saved":{}})"));
 
     EXPECT_TRUE(std::filesystem::exists(options.dataDir + "/save.db"));
     EXPECT_GT(std::filesystem::file_size(dir + "/title.png"), 0u);
