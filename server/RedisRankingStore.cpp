@@ -1,5 +1,7 @@
 #include "server/RedisRankingStore.h"
 
+#include "server/UserId.h"
+
 #include <hiredis/hiredis.h>
 
 #include <charconv>
@@ -37,12 +39,37 @@ redis.call('RPUSH', KEYS[2], ARGV[1])
 return 1
 )lua";
 
-// KEYS: rewards list. Reading and deleting in one script hands every grant out exactly once.
+// A reward check claims the queued grants under a token of its own and records the claim, so that
+// a check whose answer never reached the server can be called off (kCancelClaimScript) and its
+// coins queued again, and so that running the same check twice takes nothing twice.
+// KEYS: rewards list, claim record. ARGV: how long a claim record is kept, in seconds.
+// Returns the coins claimed, or -1 when the check was called off before it ran.
 constexpr const char* kTakeRewardsScript = R"lua(
-local grants = redis.call('LRANGE', KEYS[1], 0, -1)
+local claimed = redis.call('GET', KEYS[2])
+if claimed == 'cancelled' then return -1 end
+if claimed then return tonumber(claimed) end
+local total = 0
+for _, coins in ipairs(redis.call('LRANGE', KEYS[1], 0, -1)) do total = total + tonumber(coins) end
 redis.call('DEL', KEYS[1])
-return grants
+redis.call('SET', KEYS[2], total, 'EX', ARGV[1])
+return total
 )lua";
+
+// Calls a check off: queues what it claimed again, or, when it has not run yet, makes sure it
+// never claims anything. Running it again changes nothing more. KEYS: rewards list, claim
+// record. ARGV: how long a claim record is kept, in seconds.
+constexpr const char* kCancelClaimScript = R"lua(
+local claimed = redis.call('GET', KEYS[2])
+if claimed == 'cancelled' then return 0 end
+if claimed and tonumber(claimed) > 0 then redis.call('RPUSH', KEYS[1], claimed) end
+redis.call('SET', KEYS[2], 'cancelled', 'EX', ARGV[1])
+return 1
+)lua";
+
+/// How long a claim record is kept: far longer than any stall a check can outlast.
+constexpr const char* kClaimRecordSeconds = "86400";
+/// Between tries to call off a check while Redis does not answer.
+constexpr auto kCancelRetryPause = std::chrono::milliseconds(200);
 
 int64_t integerReply(const RedisReply& reply) {
     if (reply->type != REDIS_REPLY_INTEGER) {
@@ -73,6 +100,16 @@ RedisRankingStore::RedisRankingStore(RedisSettings settings)
     : m_pool(std::move(settings)), m_playerCountKey(m_pool.settings().keyPrefix + "players"),
       m_rankingKey(m_pool.settings().keyPrefix + "ranking") {
     withConnection(Retry::Never, [](RedisConnection& connection) { connection.command({"PING"}); });
+    m_callOffThread = std::thread([this] { callOffLoop(); });
+}
+
+RedisRankingStore::~RedisRankingStore() {
+    {
+        std::lock_guard lock(m_callOffMutex);
+        m_stopping = true;
+    }
+    m_callOffWake.notify_one();
+    m_callOffThread.join();
 }
 
 bool RedisRankingStore::addPlayer(const std::string& userId, const std::string& name) {
@@ -149,20 +186,68 @@ bool RedisRankingStore::grantReward(const std::string& userId, int64_t coins) {
 }
 
 int64_t RedisRankingStore::takeRewards(const std::string& userId) {
-    // A retry is harmless: when the failed run took the grants, they are lost with its answer
-    // whether or not we retry; when it did not, the retry delivers them.
+    const std::string token = newRandomToken();
     int64_t total = 0;
-    withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
-        const RedisReply grants = connection.command({"EVAL", kTakeRewardsScript, "1", rewardsKey(userId)});
-        if (grants->type != REDIS_REPLY_ARRAY) {
-            throw StoreError("Redis: unexpected reply to the reward script");
-        }
-        total = 0;
-        for (std::size_t i = 0; i < grants->elements; ++i) {
-            total += parseInteger(stringOf(grants->element[i]));
-        }
-    });
+    try {
+        // A retry is harmless: the same token claims nothing twice.
+        withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+            total = integerReply(connection.command(
+                {"EVAL", kTakeRewardsScript, "2", rewardsKey(userId), claimKey(token), kClaimRecordSeconds}));
+        });
+    } catch (const RedisConnectionLost&) {
+        // Redis may have run the check without the answer coming back (a stall past the time-out),
+        // or may still run it. Either way the coins must not be lost: the check is called off in
+        // the background, which queues whatever it claimed again, and the player's next check
+        // collects them.
+        callOff(userId, token);
+        throw;
+    }
+    if (total < 0) {
+        throw StoreError("Redis: the reward check was called off");
+    }
     return total;
+}
+
+void RedisRankingStore::callOff(const std::string& userId, const std::string& token) {
+    {
+        std::lock_guard lock(m_callOffMutex);
+        m_checksToCallOff.push_back({userId, token});
+    }
+    m_callOffWake.notify_one();
+}
+
+bool RedisRankingStore::tryToCallOff(const ClaimedCheck& check) {
+    try {
+        withConnection(Retry::Never, [&](RedisConnection& connection) {
+            connection.command({"EVAL", kCancelClaimScript, "2", rewardsKey(check.userId),
+                                claimKey(check.token), kClaimRecordSeconds});
+        });
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+void RedisRankingStore::callOffLoop() {
+    std::unique_lock lock(m_callOffMutex);
+    for (;;) {
+        m_callOffWake.wait(lock, [this] { return m_stopping || !m_checksToCallOff.empty(); });
+        if (m_checksToCallOff.empty()) {
+            return;
+        }
+        const ClaimedCheck check = m_checksToCallOff.front();
+        lock.unlock();
+        // Calling off is safe to repeat, so it is tried until Redis answers.
+        const bool done = tryToCallOff(check);
+        lock.lock();
+        if (done) {
+            m_checksToCallOff.pop_front();
+        } else if (m_stopping) {
+            return;
+        } else {
+            m_callOffWake.wait_for(lock, kCancelRetryPause, [this] { return m_stopping; });
+        }
+    }
 }
 
 StoreStatistics RedisRankingStore::statistics() {
@@ -205,6 +290,10 @@ void RedisRankingStore::withConnection(Retry retry, const std::function<void(Red
 
 std::string RedisRankingStore::playerKey(const std::string& userId) const {
     return m_pool.settings().keyPrefix + "player:" + userId;
+}
+
+std::string RedisRankingStore::claimKey(const std::string& token) const {
+    return m_pool.settings().keyPrefix + "reward-claim:" + token;
 }
 
 std::string RedisRankingStore::rewardsKey(const std::string& userId) const {

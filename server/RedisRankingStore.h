@@ -4,8 +4,12 @@
 #include "server/RedisConnectionPool.h"
 #include "server/RedisSettings.h"
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace ranking {
 
@@ -15,12 +19,15 @@ namespace ranking {
 ///   P + "players"        the number of registered players
 ///   P + "ranking"        sorted set: member id, score the player's best
 ///   P + "rewards:" + id  list of queued coin grants
+///   P + "reward-claim:" + token  what one reward check claimed, or "cancelled" (kept a day)
 /// Operations that read and then write run as Lua scripts, which Redis executes atomically, so
 /// instances need no lock of their own. Needs Redis 6.2 or newer (ZADD GT, ZRANGE REV).
 class RedisRankingStore final : public RankingStore {
 public:
     /// Connects once to check that Redis is reachable and accepts the login. Throws StoreError.
     explicit RedisRankingStore(RedisSettings settings);
+    /// Makes one last try to call off the reward checks still waiting for it.
+    ~RedisRankingStore() override;
 
     bool addPlayer(const std::string& userId, const std::string& name) override;
     ScoreUpdate submitScore(const std::string& userId, int64_t score) override;
@@ -34,6 +41,16 @@ public:
 
 private:
     enum class Retry { OnStaleConnection, Never };
+    struct ClaimedCheck {
+        std::string userId;
+        std::string token;
+    };
+
+    /// Hands a reward check whose outcome is unknown to the thread that calls checks off.
+    void callOff(const std::string& userId, const std::string& token);
+    bool tryToCallOff(const ClaimedCheck& check);
+    void callOffLoop();
+    std::string claimKey(const std::string& token) const;
 
     /// Runs `work` on a pooled connection. With Retry::OnStaleConnection, a connection failure on
     /// a reused connection (Redis restarted while it was idle) is retried once on a new one; only
@@ -46,6 +63,12 @@ private:
     RedisConnectionPool m_pool;
     const std::string m_playerCountKey;
     const std::string m_rankingKey;
+
+    std::mutex m_callOffMutex;
+    std::condition_variable m_callOffWake;
+    std::deque<ClaimedCheck> m_checksToCallOff;
+    bool m_stopping = false;
+    std::thread m_callOffThread;
 };
 
 } // namespace ranking

@@ -30,6 +30,18 @@ void fillRandom(std::span<unsigned char> bytes) {
 
 } // namespace
 
+std::string newRandomToken() {
+    std::array<unsigned char, 16> bytes{};
+    fillRandom(bytes);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (const unsigned char byte : bytes) {
+        token += kHex[byte >> 4];
+        token += kHex[byte & 0xF];
+    }
+    return token;
+}
+
 std::string newUserId() {
     std::string id;
     std::array<unsigned char, 64> pool{};

@@ -17,6 +17,10 @@ inline constexpr std::size_t kUserIdMaxLength = 32;
 /// fails.
 std::string newUserId();
 
+/// A fresh token of 32 hex digits from the same random source, for things that must never be
+/// confused with one another (one reward check among all).
+std::string newRandomToken();
+
 /// True for 1 to kUserIdMaxLength ASCII digits: the only texts worth looking up as ids. The game
 /// sends "0" before it has registered, which is well formed and simply unknown.
 bool isWellFormedUserId(std::string_view text);

@@ -78,6 +78,8 @@ RedisProcess::~RedisProcess() {
 
 void RedisProcess::stop() {
     if (m_pid > 0) {
+        // A paused server would never see the SIGTERM.
+        kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
@@ -87,6 +89,12 @@ void RedisProcess::stop() {
 void RedisProcess::start() {
     if (!launch()) {
         throw std::runtime_error("redis-server did not start again on port " + std::to_string(m_port));
+    }
+}
+
+void RedisProcess::signal(int signal) const {
+    if (m_pid > 0) {
+        kill(m_pid, signal);
     }
 }
 

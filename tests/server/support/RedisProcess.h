@@ -39,6 +39,8 @@ public:
     /// Settings of a store on this server whose keys all begin with `keyPrefix`.
     ranking::RedisSettings settings(const std::string& keyPrefix) const;
     int port() const { return m_port; }
+    /// Sends `signal` to the running server (SIGSTOP and SIGCONT pause and resume it).
+    void signal(int signal) const;
 
 private:
     bool launch();
