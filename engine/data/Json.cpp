@@ -1,8 +1,8 @@
 #include "engine/data/Json.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -56,12 +56,6 @@ int leadingInt(const std::string& text) {
     return clampToInt(static_cast<long double>(negative ? -value : value));
 }
 
-std::string shortestReal(double value) {
-    char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() ? std::string(text, end) : std::string();
-}
-
 } // namespace
 
 std::optional<Json> parseJson(std::string_view text, std::string_view nameForLog) {
@@ -100,7 +94,7 @@ std::string jsonText(const Json& value, const std::string& fallback) {
     case Json::value_t::number_unsigned:
         return std::to_string(value.get<std::uint64_t>());
     case Json::value_t::number_float:
-        return shortestReal(value.get<double>());
+        return RealText::shortest(value.get<double>());
     case Json::value_t::boolean:
         return value.get<bool>() ? "true" : "false";
     default:

@@ -1,27 +1,23 @@
 #include "engine/data/PlistReader.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/XmlDocument.h"
 #include "engine/platform/FileUtils.h"
-
-#include <pugixml.hpp>
 
 namespace engine {
 namespace {
 
 constexpr int MAX_DEPTH = 64;
 
-Value readElement(const pugi::xml_node& element, int depth);
+Value readElement(XmlElement element, int depth);
 
-ValueMap readDictionary(const pugi::xml_node& element, int depth) {
+ValueMap readDictionary(XmlElement element, int depth) {
     ValueMap map;
     std::string key;
     bool haveKey = false;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) {
-            continue;
-        }
-        if (std::string(child.name()) == "key") {
-            key = child.text().get();
+    for (XmlElement child = element.firstChild(); child; child = child.nextSibling()) {
+        if (child.name() == "key") {
+            key = child.text();
             haveKey = true;
         } else if (haveKey) {
             map[key] = readElement(child, depth + 1);
@@ -31,21 +27,19 @@ ValueMap readDictionary(const pugi::xml_node& element, int depth) {
     return map;
 }
 
-ValueVector readArray(const pugi::xml_node& element, int depth) {
+ValueVector readArray(XmlElement element, int depth) {
     ValueVector vector;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element) {
-            vector.push_back(readElement(child, depth + 1));
-        }
+    for (XmlElement child = element.firstChild(); child; child = child.nextSibling()) {
+        vector.push_back(readElement(child, depth + 1));
     }
     return vector;
 }
 
-Value readElement(const pugi::xml_node& element, int depth) {
+Value readElement(XmlElement element, int depth) {
     if (depth > MAX_DEPTH) {
         return {};
     }
-    std::string name = element.name();
+    std::string_view name = element.name();
     if (name == "dict") {
         return readDictionary(element, depth);
     }
@@ -53,14 +47,14 @@ Value readElement(const pugi::xml_node& element, int depth) {
         return readArray(element, depth);
     }
     if (name == "string") {
-        return std::string(element.text().get());
+        return std::string(element.text());
     }
     // Numbers follow the same reading rules as texts converted by Value.
     if (name == "integer") {
-        return Value(element.text().get()).asLongLong();
+        return Value(std::string(element.text())).asLongLong();
     }
     if (name == "real") {
-        return Value(element.text().get()).asDouble();
+        return Value(std::string(element.text())).asDouble();
     }
     if (name == "true") {
         return true;
@@ -75,20 +69,13 @@ Value readElement(const pugi::xml_node& element, int depth) {
 } // namespace
 
 Value PlistReader::parse(const std::string& text, const std::string& nameForLog) {
-    pugi::xml_document document;
-    // parse_ws_pcdata_single keeps a text made only of spaces, such as <string> </string>.
-    pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!result) {
-        log::error("plist", "cannot parse %s: %s at offset %td", nameForLog.c_str(), result.description(),
-                   result.offset);
+    std::string error;
+    std::unique_ptr<XmlDocument> document = XmlDocument::parse(text, error);
+    if (!document) {
+        log::error("plist", "cannot parse %s: %s", nameForLog.c_str(), error.c_str());
         return {};
     }
-    pugi::xml_node root = document.child("plist");
-    pugi::xml_node first = root ? root.first_child() : pugi::xml_node();
-    while (first && first.type() != pugi::node_element) {
-        first = first.next_sibling();
-    }
+    XmlElement first = document->root("plist").firstChild();
     if (!first) {
         log::error("plist", "%s is not a property list", nameForLog.c_str());
         return {};

@@ -1,6 +1,7 @@
 #include "engine/data/Value.h"
 
-#include <charconv>
+#include "engine/base/RealText.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -18,8 +19,8 @@ long long leadingInteger(const std::string& text) {
 }
 
 /// The leading decimal number of `text` after optional spaces and "+"; 0 when there is none.
-/// std::from_chars, unlike strtod, ignores the process locale, so "1.5" reads as 1.5 even
-/// where the decimal separator is a comma, and it reads no hexadecimal ("0x10" → 0, as asInt).
+/// Unlike strtod, this ignores the process locale, so "1.5" reads as 1.5 even where the decimal
+/// separator is a comma, and it reads no hexadecimal ("0x10" → 0, as asInt).
 double leadingReal(const std::string& text) {
     const char* begin = text.c_str();
     const char* end = begin + text.size();
@@ -29,9 +30,7 @@ double leadingReal(const std::string& text) {
     if (begin != end && *begin == '+') {
         ++begin;
     }
-    double value = 0;
-    std::from_chars(begin, end, value);
-    return value;
+    return RealText::parse(std::string_view(begin, static_cast<size_t>(end - begin)));
 }
 
 long long truncateReal(double value) {
@@ -118,9 +117,7 @@ std::string Value::asString() const {
         return std::to_string(std::get<long long>(m_data));
     case Type::Real: {
         // The shortest text that reads back as the same number ("0.1", "1234567", "1e+21").
-        char buffer[64];
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(m_data));
-        return error == std::errc() ? std::string(buffer, end) : std::string();
+        return RealText::shortest(std::get<double>(m_data));
     }
     case Type::String:
         return std::get<std::string>(m_data);

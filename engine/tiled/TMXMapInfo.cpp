@@ -2,13 +2,13 @@
 
 #include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
+#include "engine/data/XmlDocument.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/tiled/TileDataDecoder.h"
 
 #include <algorithm>
 #include <cmath>
-#include <pugixml.hpp>
 
 namespace engine {
 namespace {
@@ -21,18 +21,16 @@ struct ReadError {
     std::string message;
 };
 
-std::optional<pugi::xml_document> parseXml(const std::string& file, std::string& error) {
+std::unique_ptr<XmlDocument> parseXml(const std::string& file, std::string& error) {
     std::optional<std::string> content = FileUtils::instance().getStringFromFile(file);
     if (!content) {
         error = "no file " + file;
-        return std::nullopt;
+        return nullptr;
     }
-    std::optional<pugi::xml_document> document(std::in_place);
-    pugi::xml_parse_result result = document->load_buffer(content->data(), content->size());
-    if (!result) {
-        error = file + " is not valid XML (" + result.description() + " at byte " +
-                std::to_string(result.offset) + ")";
-        return std::nullopt;
+    std::string parseError;
+    std::unique_ptr<XmlDocument> document = XmlDocument::parse(*content, parseError);
+    if (!document) {
+        error = file + " is not valid XML (" + parseError + ")";
     }
     return document;
 }
@@ -45,13 +43,13 @@ std::string tilesetLabel(const TMXTileset& tileset) {
 /// Reads the tileset element `node` (from the TMX or a TSX); pictures are relative to `folder`.
 /// Every size is checked before it is used in arithmetic, so a broken file is refused instead of
 /// overflowing.
-bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::string& folder,
-                 TMXTileset& tileset, std::string& error) {
+bool readTileset(XmlElement node, uint32_t firstGid, const std::string& folder, TMXTileset& tileset,
+                 std::string& error) {
     tileset.firstGid = firstGid;
-    tileset.name = node.attribute("name").as_string();
-    tileset.tileSize = {node.attribute("tilewidth").as_float(), node.attribute("tileheight").as_float()};
-    tileset.spacing = node.attribute("spacing").as_float();
-    tileset.margin = node.attribute("margin").as_float();
+    tileset.name = node.attributeText("name");
+    tileset.tileSize = {node.attributeFloat("tilewidth"), node.attributeFloat("tileheight")};
+    tileset.spacing = node.attributeFloat("spacing");
+    tileset.margin = node.attributeFloat("margin");
     if (!isWithin(tileset.tileSize.width, 1, MAX_FILE_LENGTH) ||
         !isWithin(tileset.tileSize.height, 1, MAX_FILE_LENGTH)) {
         error = tilesetLabel(tileset) + " needs a tile size of 1 to " + std::to_string(int(MAX_FILE_LENGTH)) +
@@ -62,8 +60,8 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
         error = tilesetLabel(tileset) + " has a bad spacing or margin";
         return false;
     }
-    pugi::xml_node image = node.child("image");
-    std::string source = image.attribute("source").as_string();
+    XmlElement image = node.firstChild("image");
+    std::string source = image.attributeText("source");
     if (source.empty()) {
         error = tilesetLabel(tileset) + " has no single picture (collections of pictures are not supported)";
         return false;
@@ -73,10 +71,8 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
         error = tilesetLabel(tileset) + ": cannot read its picture " + folder + source;
         return false;
     }
-    float imageWidth =
-        image.attribute("width").as_float(static_cast<float>(tileset.texture->getPixelsWide()));
-    float imageHeight =
-        image.attribute("height").as_float(static_cast<float>(tileset.texture->getPixelsHigh()));
+    float imageWidth = image.attributeFloat("width", static_cast<float>(tileset.texture->getPixelsWide()));
+    float imageHeight = image.attributeFloat("height", static_cast<float>(tileset.texture->getPixelsHigh()));
     if (!isWithin(imageWidth, 1, MAX_FILE_LENGTH) || !isWithin(imageHeight, 1, MAX_FILE_LENGTH)) {
         error = tilesetLabel(tileset) + ": its picture is not 1 to " + std::to_string(int(MAX_FILE_LENGTH)) +
                 " pixels a side";
@@ -87,8 +83,8 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
                                                       (tileset.tileSize.width + tileset.spacing)));
     int fittingRows = std::max(0, static_cast<int>((imageHeight - 2 * tileset.margin + tileset.spacing) /
                                                    (tileset.tileSize.height + tileset.spacing)));
-    tileset.columns = node.attribute("columns").as_int(fittingColumns);
-    tileset.tileCount = node.attribute("tilecount").as_int(fittingColumns * fittingRows);
+    tileset.columns = node.attributeInt("columns", fittingColumns);
+    tileset.tileCount = node.attributeInt("tilecount", fittingColumns * fittingRows);
     if (tileset.columns <= 0 || tileset.columns > fittingColumns) {
         error = tilesetLabel(tileset) + ": its picture holds no whole tile or fewer columns than it says";
         return false;
@@ -100,28 +96,28 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
     return true;
 }
 
-bool readTilesets(const pugi::xml_node& map, const std::string& tmxFile, std::vector<TMXTileset>& tilesets,
+bool readTilesets(XmlElement map, const std::string& tmxFile, std::vector<TMXTileset>& tilesets,
                   std::string& error) {
     std::string folder = FileUtils::directoryOf(tmxFile);
-    for (pugi::xml_node node : map.children("tileset")) {
-        uint32_t firstGid = node.attribute("firstgid").as_uint(0);
+    for (XmlElement node = map.firstChild("tileset"); node; node = node.nextSibling("tileset")) {
+        uint32_t firstGid = node.attributeUnsigned("firstgid");
         if (firstGid == 0) {
             error = "a tileset has no firstgid";
             return false;
         }
         TMXTileset tileset;
-        std::string source = node.attribute("source").as_string();
+        std::string source = node.attributeText("source");
         if (source.empty()) {
             if (!readTileset(node, firstGid, folder, tileset, error)) {
                 return false;
             }
         } else {
             std::string tsxFile = folder + source;
-            std::optional<pugi::xml_document> tsx = parseXml(tsxFile, error);
+            std::unique_ptr<XmlDocument> tsx = parseXml(tsxFile, error);
             if (!tsx) {
                 return false;
             }
-            pugi::xml_node root = tsx->child("tileset");
+            XmlElement root = tsx->root("tileset");
             if (!root) {
                 error = tsxFile + " is not a tileset";
                 return false;
@@ -137,14 +133,14 @@ bool readTilesets(const pugi::xml_node& map, const std::string& tmxFile, std::ve
     return true;
 }
 
-bool readLayer(const pugi::xml_node& node, TMXMapInfo::Layer& layer, std::string& error) {
-    layer.name = node.attribute("name").as_string();
-    layer.width = node.attribute("width").as_int();
-    layer.height = node.attribute("height").as_int();
-    layer.visible = node.attribute("visible").as_int(1) != 0;
-    float opacity = node.attribute("opacity").as_float(1);
+bool readLayer(XmlElement node, TMXMapInfo::Layer& layer, std::string& error) {
+    layer.name = node.attributeText("name");
+    layer.width = node.attributeInt("width");
+    layer.height = node.attributeInt("height");
+    layer.visible = node.attributeInt("visible", 1) != 0;
+    float opacity = node.attributeFloat("opacity", 1);
     layer.opacity = std::isnan(opacity) ? 1 : std::clamp(opacity, 0.0f, 1.0f);
-    layer.offset = {node.attribute("offsetx").as_float(), node.attribute("offsety").as_float()};
+    layer.offset = {node.attributeFloat("offsetx"), node.attributeFloat("offsety")};
     long long tiles = static_cast<long long>(layer.width) * layer.height;
     if (layer.width <= 0 || layer.height <= 0 || tiles > MAX_TILES) {
         error = "layer \"" + layer.name + "\" has a bad size";
@@ -155,20 +151,20 @@ bool readLayer(const pugi::xml_node& node, TMXMapInfo::Layer& layer, std::string
         error = "layer \"" + layer.name + "\" has a bad offset";
         return false;
     }
-    pugi::xml_node data = node.child("data");
+    XmlElement data = node.firstChild("data");
     if (!data) {
         error = "layer \"" + layer.name + "\" has no data";
         return false;
     }
-    if (data.child("chunk")) {
+    if (data.firstChild("chunk")) {
         error = "layer \"" + layer.name + "\" is infinite (chunked), which is not supported";
         return false;
     }
-    std::string encoding = data.attribute("encoding").as_string();
+    std::string encoding = data.attributeText("encoding");
     if (encoding.empty()) {
         // The oldest form: one <tile gid="…"/> element per cell.
-        for (pugi::xml_node tile : data.children("tile")) {
-            layer.gids.push_back(tile.attribute("gid").as_uint(0));
+        for (XmlElement tile = data.firstChild("tile"); tile; tile = tile.nextSibling("tile")) {
+            layer.gids.push_back(tile.attributeUnsigned("gid"));
         }
         if (layer.gids.size() != static_cast<size_t>(tiles)) {
             error = "layer \"" + layer.name + "\" holds " + std::to_string(layer.gids.size()) +
@@ -178,9 +174,8 @@ bool readLayer(const pugi::xml_node& node, TMXMapInfo::Layer& layer, std::string
         return true;
     }
     std::string decodeError;
-    std::optional<std::vector<uint32_t>> gids =
-        TileDataDecoder::decode(data.child_value(), encoding, data.attribute("compression").as_string(),
-                                static_cast<size_t>(tiles), decodeError);
+    std::optional<std::vector<uint32_t>> gids = TileDataDecoder::decode(
+        data.text(), encoding, data.attributeText("compression"), static_cast<size_t>(tiles), decodeError);
     if (!gids) {
         error = "layer \"" + layer.name + "\": " + decodeError;
         return false;
@@ -190,9 +185,9 @@ bool readLayer(const pugi::xml_node& node, TMXMapInfo::Layer& layer, std::string
 }
 
 /// Tile layers of `parent` in file order, descending into groups.
-bool readLayers(const pugi::xml_node& parent, std::vector<TMXMapInfo::Layer>& layers, std::string& error) {
-    for (pugi::xml_node node : parent.children()) {
-        std::string name = node.name();
+bool readLayers(XmlElement parent, std::vector<TMXMapInfo::Layer>& layers, std::string& error) {
+    for (XmlElement node = parent.firstChild(); node; node = node.nextSibling()) {
+        std::string_view name = node.name();
         if (name == "layer") {
             TMXMapInfo::Layer layer;
             if (!readLayer(node, layer, error)) {
@@ -210,7 +205,7 @@ bool readLayers(const pugi::xml_node& parent, std::vector<TMXMapInfo::Layer>& la
 
 std::optional<TMXMapInfo> TMXMapInfo::read(const std::string& tmxFile) {
     std::string error;
-    std::optional<pugi::xml_document> document = parseXml(tmxFile, error);
+    std::unique_ptr<XmlDocument> document = parseXml(tmxFile, error);
     auto fail = [&](const std::string& why) {
         log::error("tiled", "cannot load the map %s: %s", tmxFile.c_str(), why.c_str());
         return std::nullopt;
@@ -218,20 +213,20 @@ std::optional<TMXMapInfo> TMXMapInfo::read(const std::string& tmxFile) {
     if (!document) {
         return fail(error);
     }
-    pugi::xml_node map = document->child("map");
+    XmlElement map = document->root("map");
     if (!map) {
         return fail("it is not a TMX map (no <map> element)");
     }
-    std::string orientation = map.attribute("orientation").as_string("orthogonal");
+    std::string orientation = map.attributeText("orientation", "orthogonal");
     if (orientation != "orthogonal") {
         return fail("orientation \"" + orientation + "\" is not supported (only orthogonal)");
     }
-    if (map.attribute("infinite").as_int(0) != 0) {
+    if (map.attributeInt("infinite") != 0) {
         return fail("infinite maps are not supported");
     }
     TMXMapInfo info;
-    info.mapSize = {map.attribute("width").as_float(), map.attribute("height").as_float()};
-    info.tileSize = {map.attribute("tilewidth").as_float(), map.attribute("tileheight").as_float()};
+    info.mapSize = {map.attributeFloat("width"), map.attributeFloat("height")};
+    info.tileSize = {map.attributeFloat("tilewidth"), map.attributeFloat("tileheight")};
     if (!isWithin(info.mapSize.width, 1, MAX_TILES) || !isWithin(info.mapSize.height, 1, MAX_TILES) ||
         static_cast<double>(info.mapSize.width) * info.mapSize.height > MAX_TILES ||
         !isWithin(info.tileSize.width, 1, MAX_FILE_LENGTH) ||

@@ -1,9 +1,12 @@
 #include "engine/tiled/TileDataDecoder.h"
 
-#include <zlib.h>
-
 namespace engine {
 namespace {
+
+TileDataDecoder::Inflater& installedInflater() {
+    static TileDataDecoder::Inflater inflater;
+    return inflater;
+}
 
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') {
@@ -99,27 +102,14 @@ std::optional<std::vector<uint8_t>> TileDataDecoder::decodeBase64(std::string_vi
     return bytes;
 }
 
+void TileDataDecoder::setInflater(Inflater inflater) {
+    installedInflater() = std::move(inflater);
+}
+
 std::optional<std::vector<uint8_t>> TileDataDecoder::inflate(const std::vector<uint8_t>& packed,
                                                              size_t size) {
-    std::vector<uint8_t> out(size + 1);
-    z_stream stream{};
-    // 15 + 32: accept both zlib and gzip headers.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
-        return std::nullopt;
-    }
-    stream.next_in = const_cast<Bytef*>(packed.data());
-    stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = out.data();
-    // One spare byte tells data that unpacks to more than expected from data that fits.
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = ::inflate(&stream, Z_FINISH);
-    size_t produced = out.size() - stream.avail_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || produced != size) {
-        return std::nullopt;
-    }
-    out.resize(size);
-    return out;
+    const Inflater& inflater = installedInflater();
+    return inflater ? inflater(packed, size) : std::nullopt;
 }
 
 std::optional<std::vector<uint32_t>> TileDataDecoder::decode(std::string_view text,
@@ -143,6 +133,10 @@ std::optional<std::vector<uint32_t>> TileDataDecoder::decode(std::string_view te
         return std::nullopt;
     }
     if (compression == "zlib" || compression == "gzip") {
+        if (!installedInflater()) {
+            error = "no inflater for " + compression + " data; install the backend's services first";
+            return std::nullopt;
+        }
         bytes = inflate(*bytes, count * 4);
         if (!bytes) {
             error = "the " + compression + " data is damaged or does not hold " + std::to_string(count) +

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-/// Makes the desktop's libraries the engine's saved-state storage and HTTP transport: the
-/// key-value store keeps a SQLite file, and requests run through libcurl on a worker thread.
-/// Call it once at start, before the store or the HTTP client is used.
+/// Makes the desktop's libraries the engine's saved-state storage, HTTP transport and inflater:
+/// the key-value store keeps a SQLite file, requests run through libcurl on a worker thread, and
+/// zlib unpacks compressed map layers. Call it once at start, before any of them is used.
 void installDesktopServices();
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/sdl/FingerIdMap.h"
+#include "engine/input/FingerIdMap.h"
 #include "engine/platform/sdl/SdlHandles.h"
 
 #include <cstdint>

@@ -60,18 +60,23 @@ TEST(PlistReaderTest, ARootOfTheWrongKindIsLoggedAndGivesAnEmptyContainer) {
     EXPECT_EQ(log.count("does not hold an array"), 1u);
 }
 
-TEST(PlistReaderTest, NestingBeyondTheDepthLimitIsCutOffNotOverflowed) {
+std::string nestedArrays(int depth) {
     std::string text = "<plist>";
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < depth; ++i) {
         text += "<array>";
     }
     text += "<integer>1</integer>";
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < depth; ++i) {
         text += "</array>";
     }
-    text += "</plist>";
-    Value root = PlistReader::parse(text, "deep");
-    EXPECT_EQ(root.getType(), Value::Type::Vector);
+    return text + "</plist>";
+}
+
+TEST(PlistReaderTest, NestingBeyondTheDepthLimitIsCutOffAndAbsurdNestingRefusedNotOverflowed) {
+    EXPECT_EQ(PlistReader::parse(nestedArrays(200), "deep").getType(), Value::Type::Vector);
+    LogCapture log;
+    EXPECT_TRUE(PlistReader::parse(nestedArrays(100000), "absurd").isNull());
+    EXPECT_EQ(log.count("nest deeper"), 1u);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// Gives the touch screen's fingers (SDL's 64-bit ids) the small touch ids the game sees: the
+/// Gives a touch screen's fingers (the platform's ids) the small touch ids the game sees: the
 /// smallest free id from 1 up (0 is the mouse), so a lifted finger's id is used again.
 class FingerIdMap {
 public:

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/FingerIdMap.h"
+#include "engine/input/FingerIdMap.h"
 
 #include <set>
 

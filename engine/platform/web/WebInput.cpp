@@ -1,0 +1,178 @@
+#include "engine/platform/web/WebInput.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchTracker.h"
+#include "engine/input/VirtualSticks.h"
+#include "engine/platform/web/WebKeys.h"
+
+#include <emscripten/html5.h>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int MOUSE_FINGER = 0;
+constexpr int LEFT_BUTTON = 0;
+/// The standard layout's stick axes and buttons.
+constexpr int AXIS_LEFT_X = 0, AXIS_LEFT_Y = 1, AXIS_RIGHT_X = 2, AXIS_RIGHT_Y = 3;
+constexpr int BUTTON_A = 0, BUTTON_B = 1, BUTTON_START = 9;
+
+void dispatchKey(KeyCode key, bool pressed) {
+    Director::instance().getEventDispatcher().dispatchKey(key, pressed);
+}
+
+GamepadSample sampleOf(const EmscriptenGamepadEvent& pad) {
+    GamepadSample sample;
+    sample.connected = pad.connected;
+    sample.standardLayout = std::string_view(pad.mapping) == "standard" && pad.numAxes > AXIS_RIGHT_Y &&
+                            pad.numButtons > BUTTON_START;
+    if (!sample.standardLayout) {
+        return sample;
+    }
+    sample.leftStick = {static_cast<float>(pad.axis[AXIS_LEFT_X]), static_cast<float>(pad.axis[AXIS_LEFT_Y])};
+    sample.rightStick = {static_cast<float>(pad.axis[AXIS_RIGHT_X]),
+                         static_cast<float>(pad.axis[AXIS_RIGHT_Y])};
+    sample.buttonA = pad.digitalButton[BUTTON_A];
+    sample.buttonB = pad.digitalButton[BUTTON_B];
+    sample.buttonStart = pad.digitalButton[BUTTON_START];
+    return sample;
+}
+
+} // namespace
+
+WebInput::WebInput(TouchTracker& touches, VirtualSticks& sticks, std::string canvasSelector)
+    : m_touches(touches), m_sticks(sticks), m_canvas(std::move(canvasSelector)),
+      m_gamepads(sticks, dispatchKey) {
+    const char* canvas = m_canvas.c_str();
+    emscripten_set_mousedown_callback(canvas, this, true, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
+    emscripten_set_touchstart_callback(canvas, this, true, onTouch);
+    emscripten_set_touchmove_callback(canvas, this, true, onTouch);
+    emscripten_set_touchend_callback(canvas, this, true, onTouch);
+    emscripten_set_touchcancel_callback(canvas, this, true, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+}
+
+WebInput::~WebInput() {
+    const char* canvas = m_canvas.c_str();
+    emscripten_set_mousedown_callback(canvas, nullptr, true, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_touchstart_callback(canvas, nullptr, true, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, true, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, true, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, true, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+}
+
+Vec2 WebInput::cssToDesign(long x, long y) const {
+    return Director::instance().convertToDesign(
+        {static_cast<float>(x) * m_pixelsPerCssPixel, static_cast<float>(y) * m_pixelsPerCssPixel});
+}
+
+int WebInput::onMouse(int eventType, const EmscriptenMouseEvent* event, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    Vec2 point = input.cssToDesign(event->clientX, event->clientY);
+    bool down = input.m_touches.isDown(MOUSE_FINGER);
+    switch (eventType) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (event->button == LEFT_BUTTON && !down) {
+            input.m_touches.handle(TouchPhase::Began, MOUSE_FINGER, point);
+        }
+        return true;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (down) {
+            input.m_touches.handle(TouchPhase::Moved, MOUSE_FINGER, point);
+        }
+        // Moves over the rest of the page are the page's.
+        return down;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (event->button == LEFT_BUTTON && down) {
+            input.m_touches.handle(TouchPhase::Ended, MOUSE_FINGER, point);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+int WebInput::onTouch(int eventType, const EmscriptenTouchEvent* event, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& finger = event->touches[i];
+        if (!finger.isChanged) {
+            continue;
+        }
+        Vec2 point = input.cssToDesign(finger.clientX, finger.clientY);
+        if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            int id = input.m_fingers.acquire(finger.identifier);
+            if (!input.m_touches.isDown(id)) {
+                input.m_touches.handle(TouchPhase::Began, id, point);
+            }
+            continue;
+        }
+        std::optional<int> id = input.m_fingers.find(finger.identifier);
+        if (!id) {
+            continue;
+        }
+        bool lifted = eventType == EMSCRIPTEN_EVENT_TOUCHEND || eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+        if (input.m_touches.isDown(*id)) {
+            TouchPhase phase = eventType == EMSCRIPTEN_EVENT_TOUCHMOVE  ? TouchPhase::Moved
+                               : eventType == EMSCRIPTEN_EVENT_TOUCHEND ? TouchPhase::Ended
+                                                                        : TouchPhase::Cancelled;
+            input.m_touches.handle(phase, *id, point);
+        }
+        if (lifted) {
+            input.m_fingers.release(finger.identifier);
+        }
+    }
+    // No scrolling, zooming or mouse events made from the touches.
+    return true;
+}
+
+int WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& input = *static_cast<WebInput*>(self);
+    KeyCode key = keyCodeFromDomCode(event->code);
+    if (key == KeyCode::Unknown || key == KeyCode::F11) {
+        return false;
+    }
+    if (!event->repeat) {
+        bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+        if (!input.m_sticks.handleKey(key, pressed)) {
+            dispatchKey(key, pressed);
+        }
+    }
+    // The arrows and the space bar would scroll the page, Tab would move the focus; shortcuts
+    // such as Ctrl+R stay the browser's.
+    return !(event->ctrlKey || event->metaKey || event->altKey);
+}
+
+void WebInput::pollGamepads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    std::vector<GamepadSample> pads;
+    int count = emscripten_get_num_gamepads();
+    for (int slot = 0; slot < count; ++slot) {
+        EmscriptenGamepadEvent pad{};
+        pads.push_back(emscripten_get_gamepad_status(slot, &pad) == EMSCRIPTEN_RESULT_SUCCESS
+                           ? sampleOf(pad)
+                           : GamepadSample{});
+    }
+    m_gamepads.update(pads);
+}
+
+void WebInput::releaseAll() {
+    m_gamepads.releaseAll();
+    m_sticks.releaseAll(m_touches);
+    m_touches.liftAll(TouchPhase::Ended);
+    m_fingers.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "host/web/BrowserDialogs.h"
+
+#include <emscripten.h>
+#include <memory>
+
+namespace {
+
+EM_JS(int, browserConfirm, (const char* message), { return window.confirm(UTF8ToString(message)) ? 1 : 0; });
+
+EM_JS(void, browserAlert, (const char* message), { window.alert(UTF8ToString(message)); });
+
+EM_JS(int, browserCopy, (const char* text), {
+    if (!navigator.clipboard || !window.isSecureContext)
+        return 0;
+    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(reason) {
+        err('[host] the clipboard refused the text: ' + reason);
+    });
+    return 1;
+});
+
+/// The answer (malloc'ed UTF-8, freed by the caller), or null when the player cancelled.
+EM_JS(char*, browserPrompt, (const char* message, const char* suggestion), {
+    var answer = window.prompt(UTF8ToString(message), UTF8ToString(suggestion));
+    if (answer == = null)
+        return 0;
+    var size = lengthBytesUTF8(answer) + 1;
+    var text = _malloc(size);
+    stringToUTF8(answer, text, size);
+    return text;
+});
+
+} // namespace
+
+bool BrowserDialogs::askYesNo(const std::string& title, const std::string& message,
+                              const std::string& yesLabel, const std::string& noLabel) {
+    std::string text = title + "\n\n" + message + "\n\nOK: " + yesLabel + "    Cancel: " + noLabel;
+    return browserConfirm(text.c_str()) != 0;
+}
+
+void BrowserDialogs::tell(const std::string& title, const std::string& message) {
+    browserAlert((title + "\n\n" + message).c_str());
+}
+
+bool BrowserDialogs::copyToClipboard(const std::string& text) {
+    return browserCopy(text.c_str()) != 0;
+}
+
+std::string BrowserDialogs::askForName(const std::string& suggestion) {
+    std::unique_ptr<char, decltype(&free)> answer(
+        browserPrompt("Your name for the world ranking:", suggestion.c_str()), &free);
+    return answer ? std::string(answer.get()) : std::string();
+}

@@ -1,0 +1,116 @@
+// The game in a web page: the browser's services and canvas, the desktop host's behaviour with
+// the browser's dialogs, and a few functions the page (and its tests) call.
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/web/WebAudioBackend.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebServices.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/NativeLauncher.h"
+#include "game/online/RankingServer.h"
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/StateDump.h"
+#include "host/web/BrowserDialogs.h"
+
+#include <algorithm>
+#include <emscripten.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* LOG_TAG = "zerb";
+/// Where the page's data package puts the game's files, and where the host keeps its own.
+constexpr const char* RESOURCE_ROOT = "/Resources";
+constexpr const char* DATA_FOLDER = "/data";
+/// The option the page adds for its tests: frames run only when the page asks.
+constexpr const char* MANUAL_FRAMES = "--manual-frames";
+
+EM_JS(void, tellPageTheGameEnded, (), {
+    if (Module['zerbEnded'])
+        Module['zerbEnded']();
+});
+
+/// Everything the page's game needs for as long as the page lives.
+struct WebSession {
+    BrowserDialogs dialogs;
+    std::unique_ptr<DesktopHost> host;
+    std::unique_ptr<engine::WebPlatform> platform;
+    AppDelegate app;
+};
+
+WebSession* session = nullptr;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto manual = std::find(arguments.begin(), arguments.end(), MANUAL_FRAMES);
+    engine::WebPlatformOptions platformOptions;
+    platformOptions.manualFrames = manual != arguments.end();
+    if (manual != arguments.end()) {
+        arguments.erase(manual);
+    }
+    std::string error;
+    std::optional<CommandLine> options = CommandLine::parse(arguments, error);
+    if (!options) {
+        engine::log::error(LOG_TAG, "the page passed a wrong option: %s", error.c_str());
+        return 1;
+    }
+
+    engine::installWebServices();
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setResourceRoot(RESOURCE_ROOT);
+    files.setWritablePath(DATA_FOLDER);
+    if (options->seed) {
+        engine::Random::seed(*options->seed);
+    }
+    if (!options->server.empty()) {
+        RankingServer::setBaseUrl(options->server);
+    }
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::WebAudioBackend>());
+
+    session = new WebSession();
+    session->platform = std::make_unique<engine::WebPlatform>(platformOptions);
+    // A page cannot close its tab: quitting stops the game and the page says so.
+    session->host = std::make_unique<DesktopHost>(
+        session->dialogs, std::string(DATA_FOLDER) + "/" + DesktopHost::NOTIFICATION_FILE, options->name, [] {
+            emscripten_cancel_main_loop();
+            tellPageTheGameEnded();
+        });
+    NativeLauncher::setHost(session->host.get());
+    if (!session->platform->run(session->app)) {
+        engine::log::error(LOG_TAG, "the game did not start");
+        return 1;
+    }
+    // The page's frames go on; the session lives as long as the page.
+    return 0;
+}
+
+extern "C" {
+
+/// Runs that many frames at once (pages opened with --manual-frames); returns the frames run.
+EMSCRIPTEN_KEEPALIVE int zerb_step(int frames) {
+    return session ? session->platform->step(frames) : 0;
+}
+
+/// The frames run so far.
+EMSCRIPTEN_KEEPALIVE double zerb_frame() {
+    return static_cast<double>(engine::Director::instance().getTotalFrames());
+}
+
+/// The state as the desktop's --dump writes it: the scene's node tree, the battle and the saved
+/// state, as JSON text. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zerb_state_json() {
+    static std::string text;
+    text = StateDump::build(engine::Director::instance().getTotalFrames())
+               .dump(-1, ' ', false, engine::Json::error_handler_t::replace);
+    return text.c_str();
+}
+}
