@@ -21,7 +21,7 @@ EM_JS(int, browserCopy, (const char* text), {
 /// The answer (malloc'ed UTF-8, freed by the caller), or null when the player cancelled.
 EM_JS(char*, browserPrompt, (const char* message, const char* suggestion), {
     var answer = window.prompt(UTF8ToString(message), UTF8ToString(suggestion));
-    if (answer == = null)
+    if (answer == null)
         return 0;
     var size = lengthBytesUTF8(answer) + 1;
     var text = _malloc(size);

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/input/VirtualSticks.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -13,6 +14,7 @@
 #include "game/app/NativeLauncher.h"
 #include "game/online/RankingServer.h"
 #include "host/desktop/CommandLine.h"
+#include "host/desktop/DesktopControls.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/StateDump.h"
 #include "host/web/BrowserDialogs.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
         RankingServer::setBaseUrl(options->server);
     }
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::WebAudioBackend>());
+    engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
 
     session = new WebSession();
     session->platform = std::make_unique<engine::WebPlatform>(platformOptions);

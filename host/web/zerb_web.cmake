@@ -7,6 +7,7 @@ set(ZERB_WEB_HOST_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/web/BrowserDialogs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/CommandLine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/desktop/DesktopControls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/DesktopHost.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/NotificationStore.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/StateDump.cpp)

@@ -60,8 +60,8 @@ void GamepadInput::releaseAll() {
 }
 
 void GamepadInput::steer(const PadState& pad) {
-    m_sticks.setGamepadDirection(0, pad.left);
-    m_sticks.setGamepadDirection(1, pad.right);
+    m_sticks.setPadStickDirection(PadStick::Left, pad.left);
+    m_sticks.setPadStickDirection(PadStick::Right, pad.right);
 }
 
 void GamepadInput::pressOnChange(bool before, bool now, KeyCode key) {

@@ -24,8 +24,8 @@ struct GamepadSample {
 };
 
 /// Turns gamepad samples into what the desktop makes of a controller: the two analogue sticks
-/// steer the game's sticks through VirtualSticks (the pad moved last steers), A presses Enter,
-/// B and Start press Escape (each once per press).
+/// steer the on-screen sticks bound to them through VirtualSticks (the pad moved last steers),
+/// A presses Enter, B and Start press Escape (each once per press).
 class GamepadInput {
 public:
     using KeyDispatch = std::function<void(KeyCode key, bool pressed)>;
@@ -35,7 +35,7 @@ public:
 
     /// The samples of every gamepad slot, in slot order, taken once per frame.
     void update(const std::vector<GamepadSample>& pads);
-    /// Lets go of the game's sticks (the page went to the background); they follow a pad again
+    /// Lets go of the on-screen sticks (the page went to the background); they follow a pad again
     /// once one moves. Held buttons stay held: their release is still delivered.
     void releaseAll();
 

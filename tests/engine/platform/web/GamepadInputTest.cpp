@@ -1,6 +1,7 @@
 #include "engine/platform/web/GamepadInput.h"
 
 #include "engine/input/VirtualSticks.h"
+#include "support/TwoStickBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,8 @@ GamepadSample pad(Vec2 left, Vec2 right = {}) {
 
 class GamepadInputTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        sticks.setGamepadDirection(0, {});
-        sticks.setGamepadDirection(1, {});
-    }
+    void SetUp() override { sticks.setBindings(zerbtest::twoStickBindings()); }
+    void TearDown() override { sticks.setBindings({}); }
 
     VirtualSticks& sticks = VirtualSticks::instance();
     std::vector<std::pair<KeyCode, bool>> keys;
