@@ -119,7 +119,8 @@ std::string CommandLine::usage() {
            "  --save-trace FILE       write the saved state at the start and after every frame\n"
            "                          that changed it, one JSON line each (headless)\n"
            "  --name NAME             register under NAME instead of asking\n"
-           "  --resources DIR         the game's resource folder\n"
+           "  --resources DIR         the game's resource folder (or ZERB_RESOURCES); found\n"
+           "                          without either when installed or run from a build\n"
            "  --server URL            base address of the ranking server\n"
            "  --software              use the software renderer\n"
            "  --help                  show this text\n";

@@ -22,10 +22,12 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/InputScript.h"
 #include "host/desktop/LoggingDialogs.h"
+#include "host/desktop/ResourceFolder.h"
 #include "host/desktop/SaveTrace.h"
 #include "host/desktop/SdlDialogs.h"
 #include "host/desktop/StateDump.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,20 +50,28 @@ void endRun() {
 GameSession::GameSession(CommandLine options) : m_options(std::move(options)) {}
 
 int GameSession::run() {
-    prepareServices();
+    if (!prepareServices()) {
+        return 1;
+    }
     int code = m_options.headless ? runHeadless() : runInWindow();
     endRun();
     return code;
 }
 
-void GameSession::prepareServices() {
+bool GameSession::prepareServices() {
+    // Without its resources the game would open on an empty screen: say so and stop instead.
+    std::string error;
+    std::string resources = ResourceFolder::find(ResourceFolder::forThisGame(m_options.resources), error);
+    if (resources.empty()) {
+        std::fprintf(stderr, "zerb: %s\n", error.c_str());
+        return false;
+    }
+    engine::log::info(LOG_TAG, "resources from %s", resources.c_str());
     engine::installSdlServices();
     engine::installDesktopServices();
     engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
     engine::FileUtils& files = engine::FileUtils::instance();
-    if (!m_options.resources.empty()) {
-        files.setResourceRoot(m_options.resources);
-    }
+    files.setResourceRoot(resources);
     if (!m_options.dataDir.empty()) {
         files.setWritablePath(m_options.dataDir);
     }
@@ -73,6 +83,7 @@ void GameSession::prepareServices() {
     if (!m_options.server.empty()) {
         RankingServer::setBaseUrl(m_options.server);
     }
+    return true;
 }
 
 std::string GameSession::notificationFile() const {

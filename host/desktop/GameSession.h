@@ -9,11 +9,13 @@ class GameSession {
 public:
     explicit GameSession(CommandLine options);
 
-    /// The process exit code: 0 after a normal end, 1 when the game could not start.
+    /// The process exit code: 0 after a normal end, 1 when the game could not start (its
+    /// resources not found, said on stderr).
     int run();
 
 private:
-    void prepareServices();
+    /// False when the game cannot run here.
+    bool prepareServices();
     std::string notificationFile() const;
     int runInWindow();
     int runHeadless();

@@ -83,4 +83,17 @@ TEST(GameSession, AHeadlessRunPlaysItsInputAndDumpsItsState) {
     engine::FileUtils::instance().setWritablePath("");
 }
 
+TEST(GameSession, WithoutItsResourcesTheGameDoesNotStart) {
+    FreshSaveState folder;
+    CommandLine options;
+    options.headless = true;
+    options.frames = 10;
+    options.dataDir = folder.getFolder() + "/data";
+    options.resources = folder.getFolder();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GameSession(options).run(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--resources"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(options.dataDir + "/save.db")) << "nothing was started";
+}
+
 } // namespace
