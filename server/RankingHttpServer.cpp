@@ -18,13 +18,15 @@ using Handler = Answer (RankingService::*)(std::string_view);
 struct Route {
     const char* path;
     Handler handler;
+    /// Reads and changes nothing.
+    bool readsOnly;
 };
 
 constexpr Route kRoutes[] = {
-    {"/Zerb/registration.php", &RankingService::registration},
-    {"/Zerb/ranking_json.php", &RankingService::ranking},
-    {"/Zerb/checkReward.php", &RankingService::checkReward},
-    {"/Zerb/sendscore.php", &RankingService::sendScore},
+    {"/Zerb/registration.php", &RankingService::registration, false},
+    {"/Zerb/ranking_json.php", &RankingService::ranking, true},
+    {"/Zerb/checkReward.php", &RankingService::checkReward, false},
+    {"/Zerb/sendscore.php", &RankingService::sendScore, false},
 };
 constexpr const char* kHealthPath = "/healthz";
 
@@ -179,8 +181,14 @@ void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
         send(refusal(400, "the body must be a form"));
         return;
     }
-    boost::asio::post(m_storeWorkers, [this, handler = route->handler, body = std::move(request.body),
-                                       send = std::move(send)] {
+    if (route->handler == &RankingService::sendScore && !m_service.storeIsShared()) {
+        // A score for a store of this process joins its next group commit, which answers it.
+        m_service.sendScoreThen(request.body,
+                                [send = std::move(send)](Answer answer) { send(toHttp(std::move(answer))); });
+        return;
+    }
+    const auto carryOut = [this, handler = route->handler, body = std::move(request.body),
+                           send = std::move(send)] {
         try {
             // Only the body counts; a query string is ignored, so that ids never travel in URLs.
             send(toHttp((m_service.*handler)(body)));
@@ -188,7 +196,15 @@ void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
             m_log.write("request failed: " + loggable(failure.what()));
             send(refusal(500, "internal error"));
         }
-    });
+    };
+    // A read of a store in this process (memory and SQLite's page cache) takes microseconds:
+    // handing it to another thread and back would cost more than it. Everything else, which
+    // waits for another process or for a commit, goes to the store threads.
+    if (route->readsOnly && !m_service.storeIsShared()) {
+        carryOut();
+    } else {
+        boost::asio::post(m_storeWorkers, carryOut);
+    }
 }
 
 void RankingHttpServer::logExchange(const HttpRequest& request, const HttpAnswer& answer) {

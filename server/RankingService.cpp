@@ -159,7 +159,7 @@ Answer RankingService::checkReward(std::string_view body) {
     }
 }
 
-Answer RankingService::sendScore(std::string_view body) {
+std::variant<RankingService::ScoreUpload, Answer> RankingService::readScoreUpload(std::string_view body) {
     const std::optional<FormFields> fields = FormFields::parse(body);
     if (!fields) {
         return refusal(400, "malformed form body");
@@ -177,18 +177,46 @@ Answer RankingService::sendScore(std::string_view body) {
     if (!score) {
         return refusal(400, "the score must be a whole number from 0 to 2147483647");
     }
-    try {
-        const ScoreUpdate update = m_store.submitScore(*userId, *score);
-        if (update == ScoreUpdate::UnknownPlayer) {
-            return refusal(403, "unknown user id");
-        }
-        if (update == ScoreUpdate::Raised) {
-            m_topList.noteNewBest(*score);
-        }
-    } catch (const StoreError&) {
+    return ScoreUpload{*userId, *score};
+}
+
+Answer RankingService::answerFor(std::optional<ScoreUpdate> update, int64_t score) {
+    if (!update) {
         return storeFailure();
     }
+    if (*update == ScoreUpdate::UnknownPlayer) {
+        return refusal(403, "unknown user id");
+    }
+    if (*update == ScoreUpdate::Raised) {
+        m_topList.noteNewBest(score);
+    }
     return {200, "OK"};
+}
+
+Answer RankingService::sendScore(std::string_view body) {
+    std::variant<ScoreUpload, Answer> upload = readScoreUpload(body);
+    if (Answer* refused = std::get_if<Answer>(&upload)) {
+        return std::move(*refused);
+    }
+    const ScoreUpload& score = std::get<ScoreUpload>(upload);
+    std::optional<ScoreUpdate> update;
+    try {
+        update = m_store.submitScore(score.userId, score.score);
+    } catch (const StoreError&) {
+    }
+    return answerFor(update, score.score);
+}
+
+void RankingService::sendScoreThen(std::string_view body, std::function<void(Answer)> done) {
+    std::variant<ScoreUpload, Answer> upload = readScoreUpload(body);
+    if (Answer* refused = std::get_if<Answer>(&upload)) {
+        done(std::move(*refused));
+        return;
+    }
+    const ScoreUpload& score = std::get<ScoreUpload>(upload);
+    m_store.submitScoreThen(score.userId, score.score,
+                            [this, value = score.score, done = std::move(done)](
+                                std::optional<ScoreUpdate> update) { done(answerFor(update, value)); });
 }
 
 } // namespace ranking

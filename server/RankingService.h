@@ -4,8 +4,11 @@
 #include "server/TopListCache.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace ranking {
 
@@ -33,10 +36,22 @@ public:
     Answer checkReward(std::string_view body);
     /// "userid=…&high=…" → "OK"; keeps the player's best score.
     Answer sendScore(std::string_view body);
+    /// sendScore without waiting for the store: `done` gets the answer once the score is in the
+    /// store, possibly on another thread.
+    void sendScoreThen(std::string_view body, std::function<void(Answer)> done);
     /// For health checks: whether the store answers.
     bool storeIsReachable() { return m_store.isReachable(); }
+    /// Whether the store lives outside this process, shared with other servers.
+    bool storeIsShared() const { return m_store.isShared(); }
 
 private:
+    struct ScoreUpload {
+        std::string userId;
+        int64_t score = 0;
+    };
+    /// The upload a body asks for, or the refusal of a malformed one.
+    static std::variant<ScoreUpload, Answer> readScoreUpload(std::string_view body);
+    Answer answerFor(std::optional<ScoreUpdate> update, int64_t score);
     TopListCache::Build buildTopList();
 
     RankingStore& m_store;

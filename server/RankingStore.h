@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,20 @@ public:
     /// Keeps `score` as the player's best when they have none yet or it beats the stored one.
     /// Once it returns, the change is in the store: it survives a crash of the server.
     virtual ScoreUpdate submitScore(const std::string& userId, int64_t score) = 0;
+
+    /// Called with what submitScore would return, or with nullopt when the store failed.
+    using ScoreDone = std::function<void(std::optional<ScoreUpdate>)>;
+    /// submitScore for callers that must not wait: `done` is called once the score is in the
+    /// store, possibly on another thread. Stores that commit in a thread of their own do that
+    /// without blocking; the others simply call submitScore.
+    virtual void submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) {
+        std::optional<ScoreUpdate> update;
+        try {
+            update = submitScore(userId, score);
+        } catch (const StoreError&) {
+        }
+        done(update);
+    }
 
     /// At most `limit` players with a score, best first. Among equal scores, greater user ids
     /// (compared as texts) come first, so that every store lists ties in the same order.

@@ -19,15 +19,24 @@ SqliteGroupCommit::~SqliteGroupCommit() {
 }
 
 void SqliteGroupCommit::run(Write write) {
-    std::future<void> done;
+    std::promise<void> committed;
+    std::future<void> done = committed.get_future();
+    submit(std::move(write), [&committed](std::exception_ptr failure) {
+        if (failure) {
+            committed.set_exception(failure);
+        } else {
+            committed.set_value();
+        }
+    });
+    done.get();
+}
+
+void SqliteGroupCommit::submit(Write write, Done done) {
     {
         std::lock_guard lock(m_mutex);
-        Pending& pending = m_queue.emplace_back();
-        pending.write = std::move(write);
-        done = pending.done.get_future();
+        m_queue.push_back({std::move(write), std::move(done)});
     }
     m_wake.notify_one();
-    done.get();
 }
 
 void SqliteGroupCommit::writeLoop() {
@@ -51,7 +60,7 @@ void SqliteGroupCommit::commitBatch(std::deque<Pending>& batch) {
     const auto failTheRest = [&](const std::exception_ptr& failure) {
         for (Pending& pending : batch) {
             if (!pending.answered) {
-                pending.done.set_exception(failure);
+                pending.done(failure);
                 pending.answered = true;
             }
         }
@@ -66,7 +75,7 @@ void SqliteGroupCommit::commitBatch(std::deque<Pending>& batch) {
         try {
             pending.write.work();
         } catch (...) {
-            pending.done.set_exception(std::current_exception());
+            pending.done(std::current_exception());
             pending.answered = true;
             if (sqlite3_get_autocommit(m_connection.handle()) != 0) {
                 // SQLite gave up the whole transaction (disk full, I/O error): the writes carried
@@ -92,7 +101,7 @@ void SqliteGroupCommit::commitBatch(std::deque<Pending>& batch) {
             if (pending.write.committed) {
                 pending.write.committed();
             }
-            pending.done.set_value();
+            pending.done(nullptr);
         }
     }
 }

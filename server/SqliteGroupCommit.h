@@ -34,14 +34,19 @@ public:
     SqliteGroupCommit(const SqliteGroupCommit&) = delete;
     SqliteGroupCommit& operator=(const SqliteGroupCommit&) = delete;
 
+    /// Called once the write is committed (no failure) or has failed, on the writing thread.
+    using Done = std::function<void(std::exception_ptr failure)>;
+
     /// Hands `write` to the writing thread and waits until it is committed. Rethrows what `work`
     /// threw, or StoreError when the transaction could not be committed.
     void run(Write write);
+    /// Hands `write` to the writing thread and returns at once; `done` tells how it went.
+    void submit(Write write, Done done);
 
 private:
     struct Pending {
         Write write;
-        std::promise<void> done;
+        Done done;
         /// Its caller has been told how it went.
         bool answered = false;
     };

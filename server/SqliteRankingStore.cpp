@@ -172,45 +172,63 @@ bool SqliteRankingStore::addPlayer(const std::string& userId, const std::string&
     return added;
 }
 
+SqliteGroupCommit::Write SqliteRankingStore::scoreWrite(std::string userId, int64_t score,
+                                                        std::shared_ptr<ScoreUpdate> update) {
+    struct Change {
+        int64_t player = 0;
+        std::optional<int64_t> previous;
+    };
+    auto change = std::make_shared<Change>();
+    auto work = [this, userId = std::move(userId), score, update, change] {
+        *update = ScoreUpdate::UnknownPlayer;
+        {
+            SqliteStatement& find = m_write->playerBest;
+            SqliteStatement::ResetOnExit reset(find);
+            find.bindText(1, userId);
+            if (!find.step()) {
+                return;
+            }
+            change->player = find.columnInteger(0);
+            if (!find.columnIsNull(1)) {
+                change->previous = find.columnInteger(1);
+            }
+        }
+        if (change->previous && *change->previous >= score) {
+            *update = ScoreUpdate::Kept;
+            return;
+        }
+        SqliteStatement& raise = m_write->setBest;
+        SqliteStatement::ResetOnExit reset(raise);
+        raise.bindInteger(1, change->player);
+        raise.bindInteger(2, score);
+        raise.step();
+        *update = ScoreUpdate::Raised;
+    };
+    auto committed = [this, score, update, change] {
+        if (*update != ScoreUpdate::Raised) {
+            return;
+        }
+        std::unique_lock lock(m_indexMutex);
+        if (change->previous) {
+            m_index.remove(*change->previous, change->player);
+        }
+        m_index.add(score, change->player);
+    };
+    return {std::move(work), std::move(committed)};
+}
+
 ScoreUpdate SqliteRankingStore::submitScore(const std::string& userId, int64_t score) {
-    ScoreUpdate update = ScoreUpdate::UnknownPlayer;
-    int64_t player = 0;
-    std::optional<int64_t> previous;
-    m_groupCommit->run({[&] {
-                            {
-                                SqliteStatement& find = m_write->playerBest;
-                                SqliteStatement::ResetOnExit reset(find);
-                                find.bindText(1, userId);
-                                if (!find.step()) {
-                                    return;
-                                }
-                                player = find.columnInteger(0);
-                                if (!find.columnIsNull(1)) {
-                                    previous = find.columnInteger(1);
-                                }
-                            }
-                            if (previous && *previous >= score) {
-                                update = ScoreUpdate::Kept;
-                                return;
-                            }
-                            SqliteStatement& raise = m_write->setBest;
-                            SqliteStatement::ResetOnExit reset(raise);
-                            raise.bindInteger(1, player);
-                            raise.bindInteger(2, score);
-                            raise.step();
-                            update = ScoreUpdate::Raised;
-                        },
-                        [&] {
-                            if (update != ScoreUpdate::Raised) {
-                                return;
-                            }
-                            std::unique_lock lock(m_indexMutex);
-                            if (previous) {
-                                m_index.remove(*previous, player);
-                            }
-                            m_index.add(score, player);
-                        }});
-    return update;
+    auto update = std::make_shared<ScoreUpdate>(ScoreUpdate::UnknownPlayer);
+    m_groupCommit->run(scoreWrite(userId, score, update));
+    return *update;
+}
+
+void SqliteRankingStore::submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) {
+    auto update = std::make_shared<ScoreUpdate>(ScoreUpdate::UnknownPlayer);
+    m_groupCommit->submit(scoreWrite(userId, score, update),
+                          [update, done = std::move(done)](std::exception_ptr failure) {
+                              done(failure ? std::nullopt : std::optional(*update));
+                          });
 }
 
 std::vector<ScoreEntry> SqliteRankingStore::topScores(std::size_t limit) {

@@ -28,6 +28,7 @@ public:
 
     bool addPlayer(const std::string& userId, const std::string& name) override;
     ScoreUpdate submitScore(const std::string& userId, int64_t score) override;
+    void submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) override;
     std::vector<ScoreEntry> topScores(std::size_t limit) override;
     std::optional<int64_t> rankOf(const std::string& userId) override;
     bool grantReward(const std::string& userId, int64_t coins) override;
@@ -42,6 +43,10 @@ private:
     /// A reading connection lent to one thread at a time.
     class ReaderLease;
 
+    /// The write that raises a player's best, and the index update once it is committed; the
+    /// outcome goes to `update`, which must live until the write is done.
+    SqliteGroupCommit::Write scoreWrite(std::string userId, int64_t score,
+                                        std::shared_ptr<ScoreUpdate> update);
     ReaderLease borrowReader();
     void loadIndex();
 
