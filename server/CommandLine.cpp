@@ -89,6 +89,9 @@ void addServeOptions(CLI::App& serve, CommandLine& line) {
         .add_option("--max-connections-per-address", line.http.maxConnectionsPerAddress,
                     "open connections from one address at most, 0 for no limit (default 256)")
         ->check(CLI::Range(0, 10'000'000));
+    serve.add_option("--cors-origin", line.http.corsOrigin,
+                     "a web page's origin, such as http://127.0.0.1:8000, whose scripts may read the "
+                     "answers (the game's web build served from there); default none");
 }
 
 /// The whole command line, filling `line` as it is parsed.

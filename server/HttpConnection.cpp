@@ -136,6 +136,9 @@ void HttpConnection::onHeader(const boost::system::error_code& error) {
     if (const auto type = header.find(http::field::content_type); type != header.end()) {
         m_request.contentType = std::string(type->value());
     }
+    if (const auto origin = header.find(http::field::origin); origin != header.end()) {
+        m_request.origin = std::string(origin->value());
+    }
     if (header.version() != 10 && header.version() != 11) {
         refuse(400, "bad request");
         return;
@@ -214,6 +217,13 @@ void HttpConnection::write(HttpAnswer answer) {
     setPhase(Phase::Writing);
     const bool keepAlive = m_keepAlive && !m_closeWhenIdle;
     m_answer = std::move(answer);
+    const std::string& allowed = m_shared.settings.corsOrigin;
+    if (!allowed.empty() && m_request.origin == allowed) {
+        // The game's requests are simple ones (a POST without custom headers), so the browser
+        // asks nothing first; it only needs to see that the page may read the answer.
+        m_answer.headers.emplace_back("Access-Control-Allow-Origin", allowed);
+        m_answer.headers.emplace_back("Vary", "Origin");
+    }
     m_answerText = answerText(m_answer, keepAlive, m_shared.settings);
     m_keepAlive = keepAlive;
     arm(m_shared.settings.writeTimeout);

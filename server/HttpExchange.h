@@ -17,6 +17,8 @@ struct HttpRequest {
     std::string body;
     /// The Content-Type header, empty when there is none.
     std::string contentType;
+    /// The Origin header a browser sends with a page's request, empty when there is none.
+    std::string origin;
     std::string clientAddress;
     /// When its first byte arrived.
     std::chrono::steady_clock::time_point started;

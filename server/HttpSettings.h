@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace ranking {
 
@@ -32,6 +33,10 @@ struct HttpSettings {
     /// to make room; when every connection is busy, the new one is refused.
     std::size_t maxConnections = 10000;
     std::size_t maxConnectionsPerAddress = 256;
+    /// A web page's origin ("http://127.0.0.1:8000") whose scripts may read the answers: requests
+    /// that come with exactly this Origin header are answered with it in
+    /// Access-Control-Allow-Origin. Empty: no page of another origin may read them.
+    std::string corsOrigin;
 };
 
 } // namespace ranking

@@ -24,5 +24,8 @@ target_link_options(zerb_web PRIVATE
   -sINITIAL_MEMORY=67108864
   -sEXPORTED_FUNCTIONS=${ZERB_WEB_EXPORTS}
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Resources@/Resources")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Resources@/Resources"
+  # The pictures at twice the density stay at home until the game picks them for such screens:
+  # they would double the download.
+  "SHELL:--exclude-file */Resources/2x")
 set_property(TARGET zerb_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/Resources)

@@ -22,8 +22,10 @@ TEST(CommandLineTest, ServeIsTheDefaultWithTheDocumentedDefaults) {
 }
 
 TEST(CommandLineTest, ReadsTheOptionsOfEachCommand) {
-    const CommandLine play = parseCommandLine({"--port", "8642", "--sqlite", "/data/ranking.db"});
+    const CommandLine play = parseCommandLine(
+        {"--port", "8642", "--sqlite", "/data/ranking.db", "--cors-origin", "http://127.0.0.1:8000"});
     EXPECT_EQ(play.store.sqlitePath, "/data/ranking.db");
+    EXPECT_EQ(play.http.corsOrigin, "http://127.0.0.1:8000");
 
     const CommandLine redis = parseCommandLine(
         {"serve", "--redis", "10.0.0.5:6380", "--redis-db", "3", "--redis-prefix", "zb:", "--host", "0.0.0.0",
@@ -94,9 +96,10 @@ TEST(CommandLineTest, RefusesWhatItCannotUse) {
 
 TEST(CommandLineTest, UsageNamesEveryOption) {
     const std::string usage = usageText();
-    for (const char* option : {"--sqlite", "--redis", "--redis-db", "--redis-prefix", "--host", "--port",
-                               "--threads", "--ranking-size", "--keep-alive-timeout", "--user", "--coins",
-                               "--limit", "--show-ids", "ZERB_REDIS_PASSWORD", "grant", "top"}) {
+    for (const char* option :
+         {"--sqlite", "--redis", "--redis-db", "--redis-prefix", "--host", "--port", "--threads",
+          "--ranking-size", "--keep-alive-timeout", "--user", "--coins", "--limit", "--show-ids",
+          "--cors-origin", "ZERB_REDIS_PASSWORD", "grant", "top"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

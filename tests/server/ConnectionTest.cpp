@@ -1,5 +1,6 @@
 #include "server/RankingHttpServer.h"
 #include "server/SqliteRankingStore.h"
+#include "server/support/RawConnection.h"
 #include "server/support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,37 @@ TEST_F(ConnectionTest, TheBodyIsReadWhateverContentTypeItIsLabelledWith) {
         EXPECT_EQ(reply.status, 200) << "Content-Type \"" << contentType << "\": " << reply.body;
     }
     EXPECT_EQ(m_store->statistics().players, 4);
+}
+
+// The web build's page, served from another origin, may read the answers only when the server was
+// told its origin; no other origin is let in.
+TEST_F(ConnectionTest, AnswersLetOnlyTheConfiguredPageOriginReadThem) {
+    ranking::HttpSettings settings;
+    settings.corsOrigin = "http://127.0.0.1:8000";
+    ServerHarness server(*m_store, 100, settings);
+    auto answerFrom = [&](const std::string& origin) {
+        RawConnection connection(server.port());
+        std::string request = "POST /Zerb/registration.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        if (!origin.empty()) {
+            request += "Origin: " + origin + "\r\n";
+        }
+        request += "Content-Length: 8\r\n\r\nname=Ann";
+        EXPECT_TRUE(connection.send(request));
+        return connection.receiveAnswer();
+    };
+    std::string allowed = answerFrom("http://127.0.0.1:8000");
+    EXPECT_NE(allowed.find("HTTP/1.1 200"), std::string::npos) << allowed;
+    EXPECT_NE(allowed.find("Access-Control-Allow-Origin: http://127.0.0.1:8000\r\n"), std::string::npos);
+    EXPECT_NE(allowed.find("Vary: Origin\r\n"), std::string::npos);
+    for (const std::string& origin : {std::string("http://evil.example"), std::string("")}) {
+        std::string answer = answerFrom(origin);
+        EXPECT_NE(answer.find("HTTP/1.1 200"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("Access-Control-Allow-Origin"), std::string::npos) << origin;
+    }
+
+    ServerHarness closed(*m_store);
+    RawConnection connection(closed.port());
+    connection.send("POST /Zerb/registration.php HTTP/1.1\r\nHost: x\r\nOrigin: http://127.0.0.1:8000\r\n"
+                    "Content-Length: 8\r\n\r\nname=Ann");
+    EXPECT_EQ(connection.receiveAnswer().find("Access-Control-Allow-Origin"), std::string::npos);
 }

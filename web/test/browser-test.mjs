@@ -1,0 +1,156 @@
+// The web build played in headless Chromium, as a player on a phone would: the title, a tap past
+// it, the help closed, a battle with both sticks held and moved at once until the robot falls, the
+// result, the home screen with the world ranking of a local ranking server, and the saved state
+// after a reload. The title and the battle are compared with the desktop's headless render of the
+// same frames, seed and input.
+//
+//   node web/test/browser-test.mjs [SITE] [RANKING_SERVER] [ZERB]
+// (defaults: build-web/site, build/server/zerb-ranking-server, build/host/zerb). Pictures go to
+// ZERB_WEB_TEST_OUTPUT (default build-web/test-output).
+
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {GamePage, launchBrowser, nodesOf, screenOf} from './GamePage.mjs';
+import {LocalServers} from './LocalServers.mjs';
+import {compareImages} from './PictureDifference.mjs';
+
+const [site = 'build-web/site', rankingServer = 'build/server/zerb-ranking-server', zerb = 'build/host/zerb'] =
+  process.argv.slice(2).map((path) => resolve(path));
+const output = resolve(process.env.ZERB_WEB_TEST_OUTPUT || 'build-web/test-output');
+const SEED = 7;
+const PLAYER = 'Tester';
+/// The saved-state key of the player's user id, the same in every store of the game.
+const USER_ID_KEY = 'vunefvwefvbiwurhviuhriuhreuhvruhrufh';
+/// At most this share of the pixels may differ from the desktop's picture of the same frame.
+const MOST_DIFFERING = 0.03;
+/// Ten minutes of game time: the robot falls long before.
+const LONGEST_BATTLE = 60 * 600;
+
+const hasNode = (state, test) => nodesOf(state.scene).some(test);
+const findNode = (state, test) => nodesOf(state.scene).find(test);
+const picture = (name) => join(output, name);
+
+describe('Zerb in the browser', () => {
+  let servers;
+  let browser;
+  let game;
+  let url;
+  const shots = {};
+
+  before(async () => {
+    mkdirSync(output, {recursive: true});
+    servers = await LocalServers.start(site, rankingServer);
+    await servers.addPlayer('Rival', 4321);
+    browser = await launchBrowser();
+    url = `${servers.pageOrigin}/index.html?seed=${SEED}&manual&name=${PLAYER}&server=${servers.rankingUrl}`;
+    game = await GamePage.open(browser, url);
+  });
+
+  after(async () => {
+    writeFileSync(picture('input.jsonl'), game ? game.inputScript() : '');
+    await browser?.close();
+    await servers?.stop();
+  });
+
+  test('the title shows', async () => {
+    await game.step(60);
+    assert.equal(screenOf(await game.state()), 'SceneTitle');
+    shots.title = await game.frame();
+    await game.screenshot(picture('web-title.png'));
+  });
+
+  test('a tap passes the title and the help of the first battle closes', async () => {
+    await game.tap(568, 426);
+    const withHelp = await game.stepUntil((state) => hasNode(state, (n) => n.class === 'SceneHelp'), 600);
+    assert.ok(withHelp, 'the first battle opens with its help');
+    assert.equal(screenOf(withHelp), 'SceneGame');
+    const help = findNode(withHelp, (n) => n.class === 'SceneHelp');
+    await game.tapNode(nodesOf(help).find((n) => n.class === 'Button' && n.tag === 4));
+    await game.step(30);
+    assert.ok(!hasNode(await game.state(), (n) => n.class === 'SceneHelp'), 'the help has closed');
+  });
+
+  test('both sticks steer together and the battle runs to the result screen', async () => {
+    const state = await game.state();
+    const sticks = nodesOf(state.scene).filter((n) => n.class === 'PartsGameControllerSprite');
+    assert.equal(sticks.length, 2);
+    const [move, attack] = sticks.map(({box: [x, y, w, h]}) => ({x: x + w / 2, y: y + h / 2}));
+    const start = state.battle;
+    await game.touch('began', 0, move.x, move.y);
+    await game.touch('began', 1, attack.x, attack.y);
+    for (let i = 0; i < 40; i++) {
+      const angle = (i / 20) * Math.PI * 2;
+      await game.touch('moved', 0, move.x + 70 * Math.cos(angle), move.y + 70 * Math.sin(angle));
+      await game.touch('moved', 1, attack.x + 70 * Math.cos(-angle), attack.y + 70 * Math.sin(-angle));
+      await game.step(6, 6);
+      if (i === 20) {
+        shots.battle = await game.frame();
+        await game.screenshot(picture('web-battle.png'));
+      }
+    }
+    const held = await game.state();
+    await game.touch('ended', 1, attack.x + 70, attack.y);
+    await game.touch('ended', 0, move.x + 70, move.y);
+    assert.notDeepEqual([held.battle.AngleLeft, held.battle.AngleRight], [start.AngleLeft, start.AngleRight],
+                        'the two sticks turned the robot and its aim');
+
+    const result = await game.stepUntil((s) => hasNode(s, (n) => n.class === 'SceneResult'), LONGEST_BATTLE, 300);
+    assert.ok(result, 'the robot falls and the result screen opens');
+    await game.screenshot(picture('web-result.png'));
+  });
+
+  test('the home screen shows the world ranking from the local server', async () => {
+    // Skip the count-up, then OK.
+    for (const tag of [20, 18]) {
+      const state = await game.stepUntil((s) => hasNode(s, (n) => n.class === 'Button' && n.tag === tag && n.visible), 600);
+      assert.ok(state, `the result screen shows its button ${tag}`);
+      await game.tapNode(findNode(state, (n) => n.class === 'Button' && n.tag === tag && n.visible));
+      await game.step(60);
+    }
+    const home = await game.stepUntil(
+      (s) => screenOf(s) === 'SceneHome' && hasNode(s, (n) => n.text === 'Rival'), 60 * 20);
+    assert.ok(home, 'the home screen lists the other player from the server');
+    assert.ok(hasNode(home, (n) => n.text === PLAYER), 'and the player');
+    await game.screenshot(picture('web-home.png'));
+  });
+
+  test('the saved state survives a reload', async () => {
+    const saved = (await game.state()).saved;
+    assert.ok(saved.userId && saved.userId.length > 10, 'the player registered');
+    await game.load(url);
+    await game.step(5);
+    assert.deepEqual((await game.state()).saved, saved);
+    // Kept under the desktop store's key, as the same scrambled text.
+    const stored = await game.page.evaluate((key) => localStorage.getItem(key), USER_ID_KEY);
+    assert.ok(stored && stored.startsWith('t:') && !stored.includes(saved.userId), stored);
+  });
+
+  test('the title and the battle look as on the desktop', () => {
+    const folder = mkdtempSync(join(tmpdir(), 'zerb-native-'));
+    try {
+      writeFileSync(join(folder, 'input.jsonl'), game.inputScript());
+      execFileSync(zerb, [
+        '--headless', '--frames', String(shots.battle + 1), '--seed', String(SEED), '--name', PLAYER,
+        '--data-dir', folder, '--server', servers.rankingUrl, '--input', join(folder, 'input.jsonl'),
+        '--screenshot', `${shots.title}:${picture('native-title.png')}`,
+        '--screenshot', `${shots.battle}:${picture('native-battle.png')}`,
+      ], {stdio: 'ignore'});
+    } finally {
+      rmSync(folder, {recursive: true, force: true});
+    }
+    for (const name of ['title', 'battle']) {
+      const difference = compareImages(picture(`web-${name}.png`), picture(`native-${name}.png`));
+      console.log(`# ${name}: ${(difference.differing * 100).toFixed(2)} % of the pixels differ, ` +
+                  `mean error ${difference.meanError.toFixed(2)}`);
+      assert.ok(difference.differing <= MOST_DIFFERING, `the ${name} differs in ${difference.differing}`);
+    }
+  });
+
+  test('nothing went wrong in the page', () => {
+    assert.deepEqual(game.errors, []);
+  });
+});
