@@ -119,6 +119,9 @@ void Director::drawScene(Renderer& renderer) {
     } else if (m_runningScene) {
         m_runningScene->visit(renderer, AffineTransform::identity());
     }
+    if (m_overlay) {
+        m_overlay->visit(renderer, AffineTransform::identity());
+    }
     renderer.endFrame();
 }
 
@@ -161,6 +164,22 @@ void Director::replaceScene(Scene* scene, float seconds) {
     }
 }
 
+void Director::setOverlay(Node* overlay) {
+    if (overlay == m_overlay.get()) {
+        return;
+    }
+    RefPtr<Node> old = m_overlay;
+    m_overlay = overlay;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    if (overlay) {
+        overlay->onEnter();
+        overlay->onEnterTransitionDidFinish();
+    }
+}
+
 void Director::finishTransition() {
     RefPtr<Scene> outgoing = m_runningScene;
     m_runningScene = m_incomingScene;
@@ -188,6 +207,7 @@ void Director::reset() {
     }
     running = nullptr;
     incoming = nullptr;
+    setOverlay(nullptr);
     m_frameHooks.clear();
     m_actionManager->clear();
     m_scheduler->clear();

@@ -13,6 +13,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -88,6 +89,12 @@ public:
     Scene* getRunningScene() const { return m_runningScene.get(); }
     bool isInTransition() const { return static_cast<bool>(m_incomingScene); }
 
+    /// A node drawn above the running scene in every frame, whatever scene runs (a host puts its
+    /// own questions there). Its listeners are asked before the scene's, also during a scene
+    /// change, when the scenes get no input. nullptr removes it (it is cleaned up).
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return m_overlay.get(); }
+
     /// Stops every action and timer; drawing and touches go on.
     void pause() { m_paused = true; }
     void resume() { m_paused = false; }
@@ -127,6 +134,7 @@ private:
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_incomingScene;
+    RefPtr<Node> m_overlay;
     float m_transitionDuration = 0;
     float m_transitionElapsed = 0;
 

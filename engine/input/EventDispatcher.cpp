@@ -84,12 +84,15 @@ bool EventDispatcher::isActive(const EventListener* listener) const {
 
 std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder() {
     std::vector<EventListener*> ordered;
-    Scene* scene = Director::instance().getRunningScene();
-    if (scene == nullptr) {
-        return ordered;
-    }
+    Director& director = Director::instance();
     std::unordered_map<const Node*, size_t> drawingOrder;
-    numberInDrawingOrder(scene, drawingOrder);
+    // While disabled (a scene change) only the overlay, drawn above every scene, takes input.
+    if (Scene* scene = director.getRunningScene(); scene != nullptr && m_enabled) {
+        numberInDrawingOrder(scene, drawingOrder);
+    }
+    if (Node* overlay = director.getOverlay()) {
+        numberInDrawingOrder(overlay, drawingOrder);
+    }
     std::vector<std::pair<size_t, EventListener*>> ranked;
     for (size_t i = 0; i < m_listeners.size(); ++i) {
         EventListener* listener = m_listeners[i].get();
@@ -108,7 +111,7 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder() {
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
-    if (!m_enabled || touches.empty()) {
+    if (touches.empty()) {
         return;
     }
     std::vector<EventListener*> ordered = listenersInPriorityOrder();
@@ -185,9 +188,6 @@ void EventDispatcher::dispatchAllAtOnce(TouchPhase phase, const std::vector<Touc
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    if (!m_enabled) {
-        return;
-    }
     std::vector<EventListener*> ordered = listenersInPriorityOrder();
     std::vector<RefPtr<EventListener>> keepListeners(ordered.begin(), ordered.end());
     std::vector<RefPtr<Node>> keepNodes;
@@ -202,6 +202,9 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) {
             handler(key);
+            if (listener->isSwallowKeys()) {
+                return;
+            }
         }
     }
 }

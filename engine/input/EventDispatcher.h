@@ -11,8 +11,9 @@ class Node;
 
 /// Delivers touches and keys to listeners with scene-graph priority: the node drawn on top is
 /// asked first. All one-by-one touch listeners are asked before any all-at-once listener; a touch
-/// claimed by a swallowing listener reaches no other listener. Listeners of nodes outside the
-/// running scene, of paused nodes and disabled listeners are skipped.
+/// claimed by a swallowing listener reaches no other listener. The director's overlay lies above
+/// the running scene. Listeners of nodes outside both, of paused nodes and disabled listeners are
+/// skipped.
 class EventDispatcher {
 public:
     /// Registers `listener` for `node` (retained until removed or the node is cleaned up).
@@ -22,7 +23,8 @@ public:
     void pauseListenersForNode(const Node* node, bool paused);
     void removeAll();
 
-    /// While disabled (during scene transitions) every event is dropped.
+    /// While disabled (during scene transitions) every event is dropped, except those for the
+    /// director's overlay.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 

@@ -62,12 +62,20 @@ public:
     std::function<void(const std::vector<Touch*>&)> onTouchesCancelled;
 };
 
+/// Receives every key, top-most node first. With swallowing on, a key reaches no listener below
+/// it (a modal question keeps the keys to itself).
 class KeyboardListener : public EventListener {
 public:
     static KeyboardListener* create();
 
+    void setSwallowKeys(bool swallow) { m_swallowKeys = swallow; }
+    bool isSwallowKeys() const { return m_swallowKeys; }
+
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
+
+private:
+    bool m_swallowKeys = false;
 };
 
 } // namespace engine

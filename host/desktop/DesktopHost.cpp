@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* LOG_TAG = "host";
-constexpr const char* DIALOG_TITLE = "Zerb";
 
 int64_t secondsSinceEpoch() {
     using namespace std::chrono;
@@ -106,39 +105,42 @@ void DesktopHost::showAidAd() {
 }
 
 void DesktopHost::reviewAlert() {
-    bool reviewed = m_dialogs.askYesNo(DIALOG_TITLE,
-                                       "Do you enjoy Zerb? Tell others what you think of it in a review.\n"
-                                       "Choose \"Review done\" once you have written one.",
-                                       "Review done", "Not now");
-    if (reviewed) {
-        NativeCallbacks::setReviewComp();
-    }
+    m_dialogs.askYesNo("Do you enjoy Zerb? Tell others what you think of it in a review.\n"
+                       "Choose \"Review done\" once you have written one.",
+                       "Review done", "Not now", [](bool reviewed) {
+                           if (reviewed) {
+                               NativeCallbacks::setReviewComp();
+                           }
+                       });
 }
 
 void DesktopHost::tweetDialog(int first, int second) {
     std::string text = shareText(first, second);
     if (m_dialogs.copyToClipboard(text)) {
-        m_dialogs.tell(DIALOG_TITLE, "Copied to the clipboard, ready to share:\n\n" + text);
+        m_dialogs.tell("Copied to the clipboard, ready to share:\n\n" + text);
     } else {
-        m_dialogs.tell(DIALOG_TITLE, "The clipboard is not available. Share this text:\n\n" + text);
+        m_dialogs.tell("The clipboard is not available. Share this text:\n\n" + text);
     }
 }
 
 void DesktopHost::showShop() {
-    m_dialogs.tell(DIALOG_TITLE, "Coins are earned by playing: crush bugs, pick up the coins they drop "
-                                 "and finish missions. There is nothing to buy with money.");
+    m_dialogs.tell("Coins are earned by playing: crush bugs, pick up the coins they drop "
+                   "and finish missions. There is nothing to buy with money.");
 }
 
 void DesktopHost::showFinish() {
     askToQuit();
 }
 
-bool DesktopHost::askToQuit() {
-    if (!m_dialogs.askYesNo(DIALOG_TITLE, QUIT_QUESTION, "Yes", "No")) {
-        return false;
+void DesktopHost::askToQuit() {
+    if (m_askingToQuit) {
+        return; // The question is on screen already; one answer is enough.
     }
-    if (m_quit) {
-        m_quit();
-    }
-    return true;
+    m_askingToQuit = true;
+    m_dialogs.askYesNo(QUIT_QUESTION, "Yes", "No", [this](bool quit) {
+        m_askingToQuit = false;
+        if (quit && m_quit) {
+            m_quit();
+        }
+    });
 }

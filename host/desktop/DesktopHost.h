@@ -10,9 +10,9 @@ class DesktopDialogs;
 
 /// The host application on the desktop. There are no advertisements (each ad call writes one
 /// log line); the review prompt, the quit question, the share note and the shop note are
-/// dialogs; sharing copies a text with both numbers to the clipboard; registration asks for the
-/// player's name (unless one was given) and calls the game back with it; local notifications
-/// are kept in a file in the data folder.
+/// questions in the game window; sharing copies a text with both numbers to the clipboard; registration asks
+/// for the player's name (unless one was given) and calls the game back with it; local notifications are kept
+/// in a file in the data folder.
 class DesktopHost : public HostApplication {
 public:
     static constexpr const char* NOTIFICATION_FILE = "notifications.json";
@@ -33,8 +33,8 @@ public:
     static std::string shareText(int highScore, int bestKills);
 
     const NotificationStore& getNotifications() const { return m_notifications; }
-    /// Asks the quit question now; true when the player chose to quit (and `quit` was called).
-    bool askToQuit();
+    /// Asks the quit question, unless it is asked already; `quit` runs when the player agrees.
+    void askToQuit();
 
     void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
     void cancelLocalNotification(int id) override;
@@ -60,4 +60,5 @@ private:
     /// The frame hook that will run the registration, or 0.
     int m_registrationHook = 0;
     int m_registrationFrames = 0;
+    bool m_askingToQuit = false;
 };

@@ -38,11 +38,12 @@ constexpr const char* LOG_TAG = "zerb";
 constexpr const char* WINDOW_TITLE = "Zerb";
 
 /// Lets go of what the run left behind while every service still exists: the host, answers
-/// still in flight and the HTTP worker.
+/// still in flight, the HTTP worker and the saved state's file.
 void endRun() {
     NativeLauncher::setHost(nullptr);
     DataManagerHome::deleteInstance();
     engine::HttpClient::instance().shutdown();
+    engine::KeyValueStore::instance().close();
 }
 
 } // namespace
@@ -111,7 +112,7 @@ int GameSession::runInWindow() {
         platform.requestQuit();
     });
     // Closing the window asks the same question as the game's own quit request.
-    platform.setQuitRequestHandler([&host] {
+    platform.setCloseRequestHandler([&host] {
         host.askToQuit();
         return false;
     });

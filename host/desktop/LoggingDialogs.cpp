@@ -8,15 +8,17 @@ constexpr const char* LOG_TAG = "host";
 
 } // namespace
 
-bool LoggingDialogs::askYesNo(const std::string& title, const std::string& message,
-                              const std::string& yesLabel, const std::string& noLabel) {
-    engine::log::info(LOG_TAG, "%s asks \"%s\" (%s / %s); without a window the answer is \"%s\"",
-                      title.c_str(), message.c_str(), yesLabel.c_str(), noLabel.c_str(), noLabel.c_str());
-    return false;
+void LoggingDialogs::askYesNo(const std::string& message, const std::string& yesLabel,
+                              const std::string& noLabel, std::function<void(bool)> answered) {
+    engine::log::info(LOG_TAG, "question \"%s\" (%s / %s); without a window the answer is \"%s\"",
+                      message.c_str(), yesLabel.c_str(), noLabel.c_str(), noLabel.c_str());
+    if (answered) {
+        answered(false);
+    }
 }
 
-void LoggingDialogs::tell(const std::string& title, const std::string& message) {
-    engine::log::info(LOG_TAG, "%s: %s", title.c_str(), message.c_str());
+void LoggingDialogs::tell(const std::string& message) {
+    engine::log::info(LOG_TAG, "note: %s", message.c_str());
 }
 
 bool LoggingDialogs::copyToClipboard(const std::string& text) {

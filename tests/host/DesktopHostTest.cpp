@@ -26,12 +26,20 @@ public:
     std::string clipboard;
     std::string suggestedName;
 
-    bool askYesNo(const std::string&, const std::string& message, const std::string&,
-                  const std::string&) override {
+    /// Questions are answered at once unless `answerLater` holds them in `pending`.
+    bool answerLater = false;
+    std::vector<std::function<void(bool)>> pending;
+
+    void askYesNo(const std::string& message, const std::string&, const std::string&,
+                  std::function<void(bool)> answered) override {
         questions.push_back(message);
-        return answerYes;
+        if (answerLater) {
+            pending.push_back(std::move(answered));
+        } else {
+            answered(answerYes);
+        }
     }
-    void tell(const std::string&, const std::string& message) override { notes.push_back(message); }
+    void tell(const std::string& message) override { notes.push_back(message); }
     bool copyToClipboard(const std::string& text) override {
         if (clipboardWorks) {
             clipboard = text;
@@ -113,6 +121,20 @@ TEST_F(DesktopHostTest, TheQuitQuestionEndsTheProgramOnlyOnYes) {
     host.showFinish();
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(dialogs.questions, (std::vector<std::string>{"Quit Zerb?", "Quit Zerb?"}));
+}
+
+TEST_F(DesktopHostTest, TheQuitQuestionIsAskedOnceWhileItWaitsForItsAnswer) {
+    DesktopHost host = makeHost();
+    dialogs.answerLater = true;
+    host.showFinish();
+    host.askToQuit();
+    ASSERT_EQ(dialogs.pending.size(), 1u) << "closing the window again does not ask twice";
+    dialogs.pending[0](false);
+    EXPECT_EQ(quits, 0);
+    host.askToQuit();
+    ASSERT_EQ(dialogs.pending.size(), 2u) << "once answered, it can be asked again";
+    dialogs.pending[1](true);
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(DesktopHostTest, SharingCopiesBothNumbersAndSaysSo) {

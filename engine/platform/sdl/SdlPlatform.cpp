@@ -48,6 +48,9 @@ bool SdlPlatform::open() {
         // The game sees real fingers and the real mouse, never one made from the other.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        // Closing the window is a request the game may answer with a question; SDL_QUIT is kept
+        // for the system's own end (SIGTERM, SIGINT, logging out), which never waits.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
             log::error("platform", "cannot start SDL's video and game controllers: %s", SDL_GetError());
             return false;
@@ -121,9 +124,8 @@ int SdlPlatform::run(Application& app) {
 void SdlPlatform::handleEvent(const SDL_Event& event, Application& app) {
     switch (event.type) {
     case SDL_QUIT:
-        if (!m_quitRequestHandler || m_quitRequestHandler()) {
-            m_quitRequested = true;
-        }
+        log::info("platform", "the system asks the game to end");
+        m_quitRequested = true;
         return;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event, app);
@@ -149,6 +151,11 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event, Application& app) {
         return;
     }
     switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        if (!m_closeRequestHandler || m_closeRequestHandler()) {
+            m_quitRequested = true;
+        }
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateFrameSize();
         break;

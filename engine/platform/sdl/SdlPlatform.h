@@ -67,8 +67,9 @@ public:
 
     /// Decides what closing the window does: the handler returns true to quit now, false to go
     /// on (for instance after showing its own quit question, answered later with requestQuit).
-    /// Without a handler, closing the window quits.
-    void setQuitRequestHandler(std::function<bool()> handler) { m_quitRequestHandler = std::move(handler); }
+    /// Without a handler, closing the window quits. The system's own end (SIGTERM, SIGINT, a
+    /// logout) never asks: the frame loop ends after the current frame.
+    void setCloseRequestHandler(std::function<bool()> handler) { m_closeRequestHandler = std::move(handler); }
     /// Ends the frame loop after the current frame.
     void requestQuit() { m_quitRequested = true; }
 
@@ -95,7 +96,7 @@ private:
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<TouchTracker> m_touches;
     std::unique_ptr<SdlInput> m_input;
-    std::function<bool()> m_quitRequestHandler;
+    std::function<bool()> m_closeRequestHandler;
     bool m_quitRequested = false;
     bool m_inBackground = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/QuadRecorder.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,20 @@ TEST_F(DirectorTest, FrameHooksRunWhilePaused) {
     director.removeFrameHook(id);
     step();
     EXPECT_EQ(calls, 3);
+}
+
+TEST_F(DirectorTest, TheOverlayIsDrawnAboveEveryScene) {
+    Director& director = Director::instance();
+    scene->addChild(LayerColor::create({255, 0, 0, 255}, 10, 10));
+    RefPtr<LayerColor> question = LayerColor::create({0, 0, 255, 255}, 20, 20);
+    director.setOverlay(question.get());
+    director.replaceScene(Scene::create(), 1.0f);
+    zerbtest::QuadRecorder recorder;
+    director.drawScene(recorder);
+    ASSERT_EQ(recorder.quadCount(), 2u) << "the fading scene and the overlay";
+    EXPECT_EQ(recorder.calls.back().quads.front().corners[0].color.b, 255) << "the overlay comes last";
+    EXPECT_TRUE(question->isRunning());
+    director.reset();
+    EXPECT_EQ(director.getOverlay(), nullptr);
+    EXPECT_FALSE(question->isRunning());
 }

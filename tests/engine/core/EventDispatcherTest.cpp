@@ -119,3 +119,36 @@ TEST_F(EventDispatcherTest, KeysReachEveryKeyboardListener) {
     dispatcher().dispatchKey(KeyCode::Escape, false);
     EXPECT_EQ(released, 2);
 }
+
+TEST_F(EventDispatcherTest, ASwallowingKeyboardListenerKeepsTheKeyFromThoseBelow) {
+    std::vector<std::string> heard;
+    for (const char* name : {"scene", "question"}) {
+        Node* node = Node::create();
+        scene->addChild(node);
+        auto* keys = KeyboardListener::create();
+        keys->setSwallowKeys(std::string(name) == "question");
+        keys->onKeyReleased = [&heard, name](KeyCode) { heard.push_back(name); };
+        dispatcher().addListener(keys, node);
+    }
+    dispatcher().dispatchKey(KeyCode::Escape, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"question"}));
+}
+
+TEST_F(EventDispatcherTest, TheOverlayIsAskedFirstAlsoDuringASceneChange) {
+    addClaimingNode(scene, "popup", 100, true);
+    Node* overlay = Node::create();
+    Director::instance().setOverlay(overlay);
+    addClaimingNode(overlay, "question", 0, true);
+    tap({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"question:began", "question:ended"}));
+
+    log.clear();
+    Director::instance().replaceScene(Scene::create(), 1.0f);
+    tap({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"question:began", "question:ended"}));
+
+    log.clear();
+    Director::instance().setOverlay(nullptr);
+    tap({10, 10});
+    EXPECT_TRUE(log.empty()) << "the removed overlay hears nothing, and the fading scenes neither";
+}

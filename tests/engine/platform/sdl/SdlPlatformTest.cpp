@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,17 +23,13 @@ void pushWindowEvent(Uint8 kind, Uint32 windowId) {
     SDL_PushEvent(&event);
 }
 
-void pushQuit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
 /// Runs a few frames in a window of SDL's dummy video driver, sending it window events on the way.
 class ScriptedApplication : public Application {
 public:
     explicit ScriptedApplication(SdlPlatform* platform_ = nullptr) : platform(platform_) {}
     SdlPlatform* platform;
+    /// Sent at frame 5 instead of closing the window.
+    int signalAtFrame5 = 0;
 
     bool applicationDidFinishLaunching() override {
         calls.push_back("launch");
@@ -68,8 +65,10 @@ public:
             pushWindowEvent(SDL_WINDOWEVENT_RESTORED, gameWindowId);
             pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, gameWindowId);
         }
-        if (frames == 5 || frames == 7) {
-            pushQuit();
+        if (frames == 5 && signalAtFrame5 != 0) {
+            std::raise(signalAtFrame5);
+        } else if (frames == 5 || frames == 7) {
+            pushWindowEvent(SDL_WINDOWEVENT_CLOSE, gameWindowId);
         }
     }
 
@@ -79,7 +78,7 @@ public:
     Uint32 gameWindowId = 0;
 };
 
-TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilQuit) {
+TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilClosed) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SdlPlatformOptions options;
     options.title = "Zerb test";
@@ -89,7 +88,7 @@ TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilQuit) {
     SdlPlatform platform(options);
     int quitQuestions = 0;
     // The first close is answered "no", the second "yes".
-    platform.setQuitRequestHandler([&] { return ++quitQuestions == 2; });
+    platform.setCloseRequestHandler([&] { return ++quitQuestions == 2; });
     ScriptedApplication app(&platform);
 
     EXPECT_EQ(platform.run(app), 0);
@@ -100,6 +99,22 @@ TEST(SdlPlatformTest, RunsTheApplicationInAWindowUntilQuit) {
     EXPECT_EQ(Director::instance().getView(), nullptr) << "the window's view goes with the window";
     EXPECT_EQ(Director::instance().getRenderer(), nullptr);
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+}
+
+TEST(SdlPlatformTest, TerminationSignalsEndTheLoopWithoutAsking) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    for (int signal : {SIGTERM, SIGINT}) {
+        SdlPlatformOptions options;
+        options.forceSoftwareRenderer = true;
+        SdlPlatform platform(options);
+        int closeQuestions = 0;
+        platform.setCloseRequestHandler([&] { return ++closeQuestions > 0; });
+        ScriptedApplication app(&platform);
+        app.signalAtFrame5 = signal;
+        EXPECT_EQ(platform.run(app), 0);
+        EXPECT_EQ(closeQuestions, 0) << "signal " << signal;
+        EXPECT_LE(app.frames, 6) << "the loop ends at the next frame";
+    }
 }
 
 TEST(SdlPlatformTest, OpensOnTheSoftwareRendererWhenAsked) {

@@ -1,0 +1,133 @@
+#include "engine/storage/KeyValueStore.h"
+#include "game/store/FreshSaveState.h"
+#include "game/store/SaveKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The `zerb` executable in a window of SDL's dummy video driver, its log read from a pipe.
+class GameProcess {
+public:
+    explicit GameProcess(const std::string& dataDir) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(pipeEnds[1], STDERR_FILENO);
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[0]);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(ZERB_EXECUTABLE, ZERB_EXECUTABLE, "--data-dir", dataDir.c_str(), "--name", "tester",
+                  "--server", "http://127.0.0.1:1", "--software", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        m_log = pipeEnds[0];
+    }
+    ~GameProcess() {
+        if (m_pid > 0 && !m_exited) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_log >= 0) {
+            close(m_log);
+        }
+    }
+
+    /// Reads the log until it holds `text`; false after `limit` or when the log ends.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds limit) {
+        Clock::time_point deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (!readLog(100)) {
+                return false;
+            }
+            if (m_text.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The exit status after `signal`, or −1 when the process is still running after `limit`.
+    int stopWith(int signal, std::chrono::milliseconds limit) {
+        kill(m_pid, signal);
+        Clock::time_point deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_exited = true;
+                readLog(0);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            // Keep the pipe empty so that the game never waits to write its log.
+            readLog(10);
+        }
+        return -1;
+    }
+
+    const std::string& getLog() const { return m_text; }
+
+private:
+    /// Appends what the log holds after waiting up to `waitMs` for it; false once it has ended.
+    bool readLog(int waitMs) {
+        pollfd readable{m_log, POLLIN, 0};
+        if (poll(&readable, 1, waitMs) <= 0) {
+            return true;
+        }
+        char buffer[4096];
+        ssize_t count = read(m_log, buffer, sizeof buffer);
+        if (count <= 0) {
+            return false;
+        }
+        m_text.append(buffer, static_cast<size_t>(count));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_log = -1;
+    bool m_exited = false;
+    std::string m_text;
+};
+
+} // namespace
+
+TEST(GameProcess, TerminationSignalsEndARunningGameAtOnceWithItsSavedStateIntact) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        FreshSaveState folder;
+        SaveKeys::coinBalance.write(1234);
+        SaveKeys::helpFinished.write(1);
+        engine::KeyValueStore::instance().close();
+
+        GameProcess game(folder.getFolder());
+        ASSERT_TRUE(game.waitForLog("registering the player", std::chrono::seconds(30))) << game.getLog();
+        EXPECT_EQ(game.stopWith(signal, std::chrono::milliseconds(1000)), 0)
+            << "signal " << signal << " ends the game within a second\n"
+            << game.getLog();
+        EXPECT_NE(game.getLog().find("the system asks the game to end"), std::string::npos) << game.getLog();
+
+        EXPECT_FALSE(std::filesystem::exists(folder.getStorePath() + "-journal"));
+        EXPECT_FALSE(std::filesystem::exists(folder.getStorePath() + "-wal")) << "the store was closed";
+        engine::KeyValueStore::instance().open(folder.getStorePath());
+        EXPECT_EQ(SaveKeys::coinBalance.read(), 1234);
+        EXPECT_EQ(SaveKeys::helpFinished.read(), 1);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.getFolder())) {
+            EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+        }
+    }
+}
