@@ -30,6 +30,26 @@ bool contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+/// The node and all its ancestors are visible.
+bool isShown(const Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool coversArea(const Node* node, const Rect& area) {
+    const Size& size = node->getContentSize();
+    Vec2 lowerLeft = node->convertToWorldSpace({0, 0});
+    Vec2 upperRight = node->convertToWorldSpace({size.width, size.height});
+    return std::min(lowerLeft.x, upperRight.x) <= area.getMinX() &&
+           std::max(lowerLeft.x, upperRight.x) >= area.getMaxX() &&
+           std::min(lowerLeft.y, upperRight.y) <= area.getMinY() &&
+           std::max(lowerLeft.y, upperRight.y) >= area.getMaxY();
+}
+
 } // namespace
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
@@ -108,6 +128,22 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder() {
         ordered.push_back(entry.second);
     }
     return ordered;
+}
+
+Node* EventDispatcher::findModalNode() {
+    Director& director = Director::instance();
+    Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+    for (EventListener* base : listenersInPriorityOrder()) {
+        auto* listener = dynamic_cast<TouchOneByOneListener*>(base);
+        if (listener == nullptr || !isActive(listener) || !listener->isSwallowTouches()) {
+            continue;
+        }
+        Node* node = listener->getNode();
+        if (isShown(node) && coversArea(node, visible)) {
+            return node;
+        }
+    }
+    return nullptr;
 }
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {

@@ -33,6 +33,11 @@ public:
 
     size_t getListenerCount() const { return m_listeners.size(); }
 
+    /// The top-most modal layer: a visible node covering the visible area whose active one-by-one
+    /// listener swallows touches (a pop-up, an overlay, a host question). Nothing beneath it can
+    /// be touched. nullptr when there is none.
+    Node* findModalNode();
+
 private:
     /// Registered listeners, ordered for dispatch (top-most node first).
     std::vector<EventListener*> listenersInPriorityOrder();

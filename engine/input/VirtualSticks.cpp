@@ -1,6 +1,8 @@
 #include "engine/input/VirtualSticks.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchTracker.h"
 
 #include <utility>
@@ -60,25 +62,41 @@ bool VirtualSticks::handleKey(KeyCode key, bool pressed) {
     // A key may steer several sticks, so every binding is looked at.
     bool steers = false;
     for (Stick& stick : m_sticks) {
-        const StickBinding& keys = stick.binding;
-        if (key == keys.up) {
-            stick.keyUp = pressed;
-            steers = true;
+        bool* held = stick.keyFlag(key);
+        if (held == nullptr) {
+            continue;
         }
-        if (key == keys.down) {
-            stick.keyDown = pressed;
-            steers = true;
-        }
-        if (key == keys.left) {
-            stick.keyLeft = pressed;
-            steers = true;
-        }
-        if (key == keys.right) {
-            stick.keyRight = pressed;
+        if (!pressed) {
+            // A release belongs to the stick that took the press.
+            steers = steers || *held;
+            *held = false;
+        } else if (canBeTouched(stick)) {
+            *held = true;
             steers = true;
         }
     }
     return steers;
+}
+
+bool* VirtualSticks::Stick::keyFlag(KeyCode key) {
+    if (key == binding.up) {
+        return &keyUp;
+    }
+    if (key == binding.down) {
+        return &keyDown;
+    }
+    if (key == binding.left) {
+        return &keyLeft;
+    }
+    if (key == binding.right) {
+        return &keyRight;
+    }
+    return nullptr;
+}
+
+bool VirtualSticks::canBeTouched(const Stick& stick) const {
+    return stick.place && stick.place().has_value() &&
+           Director::instance().getEventDispatcher().findModalNode() == nullptr;
 }
 
 Vec2 VirtualSticks::getDirection(int index) const {

@@ -71,7 +71,9 @@ public:
     /// The gamepad input of stick `index` directly (same rules).
     void setGamepadDirection(int index, Vec2 direction);
     /// Takes the bound keys; true when `key` steers a stick (the platform then does not deliver
-    /// it as a key), false for every other key.
+    /// it as a key), false for every other key. A press steers only a stick that a finger could
+    /// touch now (on screen, with no modal layer over the scene); otherwise the key reaches the
+    /// game as a key (menus, questions). A release goes where its press went.
     bool handleKey(KeyCode key, bool pressed);
     /// The input for stick `index`: the gamepad's outside the dead zone, else the keys' (unit
     /// length, diagonals included), else zero.
@@ -91,7 +93,11 @@ private:
         PlaceFunction place;
         Vec2 gamepad;
         bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;
+
+        /// The held flag of a bound key, nullptr for keys this stick does not know.
+        bool* keyFlag(KeyCode key);
     };
+    bool canBeTouched(const Stick& stick) const;
     std::vector<Stick> m_sticks;
 };
 

@@ -129,6 +129,28 @@ TEST_F(VirtualSticksTest, StickLeavingTheScreenLiftsItsFinger) {
     EXPECT_FALSE(touches.isDown(100));
 }
 
+TEST_F(VirtualSticksTest, KeysReachTheGameWhileNoFingerCouldTouchTheStick) {
+    leftPlace.reset();
+    EXPECT_FALSE(sticks.handleKey(KeyCode::W, true)) << "the stick is not on screen";
+    EXPECT_FALSE(sticks.handleKey(KeyCode::W, false));
+
+    // A pop-up over the scene: a full-window layer that swallows every touch.
+    Layer* popUp = Layer::create();
+    auto* modal = TouchOneByOneListener::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [](Touch*) { return true; };
+    Director::instance().getEventDispatcher().addListener(modal, popUp);
+    EXPECT_TRUE(sticks.handleKey(KeyCode::Up, true)) << "pressed before the pop-up came";
+    Director::instance().getRunningScene()->addChild(popUp);
+    EXPECT_FALSE(sticks.handleKey(KeyCode::Left, true)) << "under the pop-up the arrows work its buttons";
+    EXPECT_FALSE(sticks.handleKey(KeyCode::Left, false));
+    EXPECT_TRUE(sticks.handleKey(KeyCode::Up, false)) << "the release follows its press";
+    EXPECT_EQ(sticks.getDirection(1), (Vec2{}));
+
+    popUp->setVisible(false);
+    EXPECT_TRUE(sticks.handleKey(KeyCode::Left, true)) << "a hidden pop-up holds nothing";
+}
+
 TEST_F(VirtualSticksTest, TheBindingsDecideWhichKeysAndGamepadSticksSteer) {
     sticks.setBindings({{KeyCode::I, KeyCode::K, KeyCode::J, KeyCode::L, PadStick::Right}});
     EXPECT_EQ(sticks.getStickCount(), 1);
