@@ -218,4 +218,17 @@ void Director::reset() {
     AutoreleasePool::instance().drain();
 }
 
+void Director::restoreDefaults() {
+    reset();
+    m_view = nullptr;
+    m_renderer = nullptr;
+    m_frameSize = DEFAULT_FRAME_SIZE;
+    m_designSize = DEFAULT_DESIGN_SIZE;
+    m_policy = ResolutionPolicy::NoBorder;
+    m_animationInterval = DEFAULT_ANIMATION_INTERVAL;
+    m_clearColor = DEFAULT_CLEAR_COLOR;
+    m_totalFrames = 0;
+    updateVisibleArea();
+}
+
 } // namespace engine

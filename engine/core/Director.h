@@ -111,6 +111,9 @@ public:
 
     /// Ends every scene and drops all timers, actions and listeners (shutdown, and between tests).
     void reset();
+    /// reset, and forgets the view and the renderer; frame size, design resolution, frame rate,
+    /// clear colour and frame count go back to a new director's.
+    void restoreDefaults();
 
 private:
     Director();
@@ -118,15 +121,20 @@ private:
     void updateVisibleArea();
     void finishTransition();
 
+    static constexpr Size DEFAULT_FRAME_SIZE{1136, 639};
+    static constexpr Size DEFAULT_DESIGN_SIZE{1136, 852};
+    static constexpr double DEFAULT_ANIMATION_INTERVAL = 1.0 / 60.0;
+    static constexpr Color4B DEFAULT_CLEAR_COLOR{0, 0, 0, 255};
+
     RefPtr<View> m_view;
-    Size m_frameSize{1136, 639};
-    Size m_designSize{1136, 852};
+    Size m_frameSize = DEFAULT_FRAME_SIZE;
+    Size m_designSize = DEFAULT_DESIGN_SIZE;
     ResolutionPolicy m_policy = ResolutionPolicy::NoBorder;
     float m_scale = 1;
     Size m_visibleSize{1136, 852};
     Vec2 m_visibleOrigin;
 
-    double m_animationInterval = 1.0 / 60.0;
+    double m_animationInterval = DEFAULT_ANIMATION_INTERVAL;
     bool m_animating = true;
     bool m_displayStats = false;
     bool m_paused = false;
@@ -142,7 +150,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     Renderer* m_renderer = nullptr;
-    Color4B m_clearColor{0, 0, 0, 255};
+    Color4B m_clearColor = DEFAULT_CLEAR_COLOR;
 
     struct FrameHook {
         int id;

@@ -33,6 +33,12 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+/// Font files found by font name.
+std::map<std::string, std::string>& foundFontFiles() {
+    static std::map<std::string, std::string> found;
+    return found;
+}
+
 } // namespace
 
 SystemLabel* SystemLabel::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -65,7 +71,7 @@ bool SystemLabel::initWithFont(const std::string& text, const std::string& fontN
 }
 
 std::string SystemLabel::findFontFile(const std::string& fontName) {
-    static std::map<std::string, std::string> found;
+    std::map<std::string, std::string>& found = foundFontFiles();
     if (auto it = found.find(fontName); it != found.end()) {
         return it->second;
     }
@@ -97,6 +103,10 @@ std::string SystemLabel::findFontFile(const std::string& fontName) {
     }
     found[fontName] = path;
     return path;
+}
+
+void SystemLabel::forgetFontFiles() {
+    foundFontFiles().clear();
 }
 
 void SystemLabel::setString(const std::string& text) {

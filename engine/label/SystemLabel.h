@@ -63,8 +63,11 @@ public:
     void setVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getVerticalAlignment() const { return m_vAlignment; }
 
-    /// The font file the font name maps to, or "" when none is found.
+    /// The font file the font name maps to, or "" when none is found. Each name is looked up
+    /// once and remembered until `forgetFontFiles`.
     static std::string findFontFile(const std::string& fontName);
+    /// Looks every name up again on next use (the resource root changed).
+    static void forgetFontFiles();
 
     /// The rendered picture, rendered now if a change is pending; nullptr for an empty text or
     /// an unusable font.

@@ -41,6 +41,9 @@ public:
     /// Requests sent and neither answered nor cancelled yet.
     size_t getPendingCount() const { return m_pending.size(); }
 
+    static constexpr std::chrono::milliseconds DEFAULT_CONNECT_TIMEOUT{5000};
+    static constexpr std::chrono::milliseconds DEFAULT_TOTAL_TIMEOUT{15000};
+
     /// Time allowed to connect, and for a whole exchange; they apply to requests sent after the
     /// call. Defaults: 5 s and 15 s.
     void setConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
@@ -66,8 +69,8 @@ private:
     std::unique_ptr<HttpTransport> m_transport;
     uint64_t m_lastId = 0;
     int m_hookId = 0;
-    std::chrono::milliseconds m_connectTimeout{5000};
-    std::chrono::milliseconds m_totalTimeout{15000};
+    std::chrono::milliseconds m_connectTimeout = DEFAULT_CONNECT_TIMEOUT;
+    std::chrono::milliseconds m_totalTimeout = DEFAULT_TOTAL_TIMEOUT;
 };
 
 } // namespace engine

@@ -54,6 +54,11 @@ void FileUtils::setResourceRoot(const std::string& folder) {
     m_resourceRoot = folder;
 }
 
+void FileUtils::restoreDefaults() {
+    m_resourceRoot = defaultResourceRoot();
+    m_writablePath.clear();
+}
+
 void FileUtils::setWritablePath(const std::string& folder) {
     m_writablePath = folder;
 }

@@ -1,0 +1,45 @@
+#include "engine/core/ResetForTests.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/input/VirtualSticks.h"
+#include "engine/label/BitmapFont.h"
+#include "engine/label/SystemLabel.h"
+#include "engine/net/HttpClient.h"
+#include "engine/particles/EmitterConfig.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+void resetForTests() {
+    // Scenes first: their nodes may still use the caches and services below while they end.
+    Director::instance().restoreDefaults();
+    View::setFactory(nullptr);
+
+    HttpClient& http = HttpClient::instance();
+    http.cancelAll();
+    http.setConnectTimeout(HttpClient::DEFAULT_CONNECT_TIMEOUT);
+    http.setTotalTimeout(HttpClient::DEFAULT_TOTAL_TIMEOUT);
+    KeyValueStore::instance().close();
+    AudioEngine::instance().setBackend(std::make_unique<RecordingAudioBackend>());
+    VirtualSticks::instance().setBindings({});
+    Random::setSource({});
+
+    SpriteFrameCache::instance().removeAll();
+    TextureCache::instance().removeAllTextures();
+    BitmapFont::clearCache();
+    EmitterConfig::clearCache();
+    SystemLabel::forgetFontFiles();
+    FileUtils::instance().restoreDefaults();
+
+    AutoreleasePool::instance().drain();
+}
+
+} // namespace engine
