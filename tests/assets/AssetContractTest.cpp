@@ -41,9 +41,8 @@ const Json& requirements() {
 
 class AssetContractTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         FileUtils::instance().setResourceRoot(ZERB_RESOURCE_ROOT);
-        Director::instance().reset();
         for (const auto& [sheet, _] : requirements()["sheets"].items()) {
             SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
         }

@@ -11,7 +11,7 @@ add_jar(zerb_jni_test_java
   OUTPUT_NAME zerb-jni-test)
 get_target_property(ZERB_JNI_TEST_JAR zerb_jni_test_java JAR_FILE)
 
-add_executable(zerb_jni_tests ${CMAKE_CURRENT_LIST_DIR}/JniBridgeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/JniBackends.cpp
+add_executable(zerb_jni_tests ${CMAKE_CURRENT_LIST_DIR}/JniBridgeTest.cpp ${CMAKE_CURRENT_LIST_DIR}/JniTestSuite.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
 add_dependencies(zerb_jni_tests zerb_jni_test_java)
 target_include_directories(zerb_jni_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
@@ -19,7 +19,8 @@ target_link_libraries(zerb_jni_tests PRIVATE zerb_jni ${JAVA_JVM_LIBRARY}
                       GTest::gtest Threads::Threads)
 target_compile_definitions(zerb_jni_tests PRIVATE
   ZERB_JNI_TEST_JAR="${ZERB_JNI_TEST_JAR}"
-  ZERB_JNI_LIBRARY="$<TARGET_FILE:zerb_jni>")
+  ZERB_JNI_LIBRARY="$<TARGET_FILE:zerb_jni>"
+  ZERB_RESOURCE_ROOT="${PROJECT_SOURCE_DIR}/Resources")
 add_test(NAME zerb_jni_tests COMMAND zerb_jni_tests)
 # The JVM uses SIGSEGV for its own null checks and keeps memory until the process ends, which
 # the address sanitizer must leave alone.

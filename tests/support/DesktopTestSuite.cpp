@@ -1,5 +1,6 @@
-#include "support/TestBackends.h"
+#include "support/TestSuite.h"
 
+#include "engine/core/ResetForTests.h"
 #include "engine/platform/desktop/DesktopServices.h"
 #include "engine/platform/sdl/SdlServices.h"
 
@@ -9,6 +10,10 @@ namespace zerbtest {
 void installBackends() {
     engine::installSdlServices();
     engine::installDesktopServices();
+}
+
+void resetEngine() {
+    engine::resetForTests();
 }
 
 } // namespace zerbtest

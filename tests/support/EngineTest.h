@@ -10,19 +10,19 @@
 
 namespace zerbtest {
 
-/// A running scene and a frame clock for engine tests: every test starts with a fresh director
-/// state and a scene of its own.
+/// A running scene and a frame clock for engine tests. The test main has reset the engine before
+/// the test (engine::resetForTests); each test gets a scene of its own, which ends with it.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director& director = engine::Director::instance();
-        director.reset();
         director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);
         director.setFrameSize({1136, 639});
         scene = engine::Scene::create();
         director.runWithScene(scene);
     }
 
+    // The scene ends while the test's own objects still live.
     void TearDown() override { engine::Director::instance().reset(); }
 
     /// Runs `count` frames of `dt` seconds.

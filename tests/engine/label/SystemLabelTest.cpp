@@ -2,6 +2,7 @@
 
 #include "engine/ui/FixtureTest.h"
 #include "engine/ui/QuadRecorder.h"
+#include "support/TempPath.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(SystemLabelTest, FontNamesMapToShippedThenInstalledFonts) {
     EXPECT_FALSE(SystemLabel::findFontFile("SomeFontNobodyHas").empty());
 
     // A font the game ships under fonts/ wins over the installed ones.
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "zerb_system_label_fonts";
+    std::filesystem::path root = std::filesystem::path(zerbtest::tempPath("system_label_fonts"));
     std::filesystem::create_directories(root / "fonts");
     std::filesystem::path shipped = root / "fonts" / "ShippedFontForTest.ttf";
     std::filesystem::remove(shipped);

@@ -2,6 +2,7 @@
 
 #include "ShopTestFixture.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST_F(SceneShopScreenshotTest, SoldOutAndLockedButtonsAreDrawnGrey) {
     ASSERT_NE(target, nullptr);
     engine::RgbaImage image = target->renderFrame();
     ASSERT_FALSE(image.isEmpty());
-    const std::string path = ::testing::TempDir() + "zerb-shop.png";
+    const std::string path = zerbtest::tempPath("zerb-shop.png");
     EXPECT_TRUE(image.savePng(path));
     std::printf("shop screenshot: %s\n", path.c_str());
 

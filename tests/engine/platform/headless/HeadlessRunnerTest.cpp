@@ -7,6 +7,7 @@
 #include "engine/input/VirtualSticks.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "support/TempPath.h"
 #include "support/TwoStickBindings.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST(HeadlessRunnerTest, NoFramesRunInTheBackground) {
 }
 
 TEST(HeadlessRunnerTest, ScreenshotsAreTakenAtTheirFrame) {
-    std::string path = ::testing::TempDir() + "zerb_headless_frame.png";
+    std::string path = zerbtest::tempPath("headless_frame.png");
     std::remove(path.c_str());
     HeadlessRunner runner({320, 240});
     TestApplication app;

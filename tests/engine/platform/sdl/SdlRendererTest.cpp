@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST_P(SdlRendererTest, PictureFilesAreDrawnAndSavedAsPng) {
     EXPECT_TRUE(colorNear(at(image, 555, 410), BLUE));
     EXPECT_TRUE(colorNear(at(image, 580, 410), WHITE));
 
-    std::string path = ::testing::TempDir() + "zerb_render_test.png";
+    std::string path = zerbtest::tempPath("render_test.png");
     ASSERT_TRUE(image.savePng(path));
     Texture* saved = Texture::createFromFile(path);
     ASSERT_NE(saved, nullptr);
@@ -365,7 +366,7 @@ TEST(OffscreenRendererTest, RefusesUnusableSizes) {
 
 TEST(RgbaImageTest, EmptyPicturesAreNotWritten) {
     RgbaImage empty;
-    EXPECT_FALSE(empty.savePng(::testing::TempDir() + "zerb_empty.png"));
+    EXPECT_FALSE(empty.savePng(zerbtest::tempPath("empty.png")));
     EXPECT_EQ(empty.pixelAt(0, 0), (Color4B{0, 0, 0, 0}));
 }
 
