@@ -1,6 +1,7 @@
 #include "game/battle/SceneGame.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
@@ -22,7 +23,6 @@
 #include "game/screens/SceneResult.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
-#include "game/store/TextFormat.h"
 
 #include <array>
 #include <functional>
@@ -410,7 +410,7 @@ void SceneGame::initView() {
     }
 
     if (m_bombLabel != nullptr) {
-        m_bombLabel->setString(TextFormat::format("×%d", DataManagerGame::sharedDataManager()->getBomb()));
+        m_bombLabel->setString(engine::format("×{}", DataManagerGame::sharedDataManager()->getBomb()));
     }
 
     auto* bombButton = findChild<engine::Button>(m_header, TAG_HEADER_BOMB_BUTTON, "bomb button");
@@ -463,7 +463,7 @@ void SceneGame::reloadExpBar() {
         m_expBar->setPercent(100);
         return;
     }
-    const engine::Value& entry = engine::valueAt(table, TextFormat::format("level%d", level));
+    const engine::Value& entry = engine::valueAt(table, engine::format("level{}", level));
     int next = engine::valueAt(entry.asValueMap(), "next").asInt();
     if (next <= 0) {
         engine::log::warn(LOG_TAG, "experience table: level%d has no positive \"next\"", level);
@@ -523,8 +523,8 @@ void SceneGame::tapPause() {
     }
     SoundEffect::play("sound/zerb.mp3");
     engine::Director::instance().pause();
-    PopUpLayer* popUp = PopUpLayer::create(TextFormat::format("- ポーズ -\n\nSTAGE %d", data->getWave()),
-                                           "つづける", "やめる");
+    PopUpLayer* popUp =
+        PopUpLayer::create(engine::format("- ポーズ -\n\nSTAGE {}", data->getWave()), "つづける", "やめる");
     if (popUp == nullptr) {
         // No pop-up means no way to resume: the battle goes on instead.
         engine::Director::instance().resume();

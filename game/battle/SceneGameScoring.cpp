@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
@@ -20,7 +21,6 @@
 #include "game/growth/PartsGameLevelUpLayer.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
-#include "game/store/TextFormat.h"
 #include "game/store/Utility.h"
 
 #include <string>
@@ -140,12 +140,12 @@ void SceneGame::enemyDead(engine::Node* node) {
     float multiplier = static_cast<float>(data->getComboCount() - 1) / 10 + 1;
     if (m_comboDisplay != nullptr) {
         if (auto* count = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_COUNT))) {
-            count->setString(TextFormat::format("%d", data->getComboCount()));
+            count->setString(engine::format("{}", data->getComboCount()));
             count->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.1f, 2.5f), engine::ScaleTo::create(0.1f, 1.7f)}));
         }
         if (auto* label = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_MULTIPLIER))) {
-            label->setString(TextFormat::format("Score x%.1f", static_cast<double>(multiplier)));
+            label->setString(engine::format("Score x{:.1f}", static_cast<double>(multiplier)));
         }
         m_comboDisplay->setOpacity(255);
     }
@@ -165,7 +165,7 @@ void SceneGame::enemyDead(engine::Node* node) {
 
     if (m_map != nullptr) {
         engine::SystemLabel* text = engine::SystemLabel::create(
-            TextFormat::format("+%.0fpt", static_cast<double>(gain)), FLOATING_TEXT_FONT, 25);
+            engine::format("+{:.0f}pt", static_cast<double>(gain)), FLOATING_TEXT_FONT, 25);
         text->setPosition(enemy->getPositionX(), enemy->getPositionY() + enemy->getContentSize().height / 2);
         m_map->addChild(text, enemy->getLocalZOrder() + 2);
         text->runAction(engine::Spawn::create(
@@ -179,7 +179,7 @@ void SceneGame::enemyDead(engine::Node* node) {
         return;
     }
     SaveKeys::experience.add(parameters.score);
-    const engine::Value& entry = engine::valueAt(table, TextFormat::format("level%d", level));
+    const engine::Value& entry = engine::valueAt(table, engine::format("level{}", level));
     int need = engine::valueAt(entry.asValueMap(), "next").asInt();
     if (need <= 0) {
         engine::log::error(LOG_TAG, "data/experience.plist: level%d has no positive \"next\"; no level-up",

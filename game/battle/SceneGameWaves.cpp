@@ -4,6 +4,7 @@
 #include "game/battle/SceneGame.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -15,7 +16,6 @@
 #include "game/battle/PartsGameEnemySprite.h"
 #include "game/screens/PopUpLayer.h"
 #include "game/store/SaveKeys.h"
-#include "game/store/TextFormat.h"
 #include "game/store/Utility.h"
 
 #include <algorithm>
@@ -175,7 +175,7 @@ void SceneGame::startWave() {
     }
 
     engine::Size win = engine::Director::instance().getWinSize();
-    engine::Label* title = engine::Label::createWithBMFont(TITLE_FONT, TextFormat::format("STAGE %d", wave),
+    engine::Label* title = engine::Label::createWithBMFont(TITLE_FONT, engine::format("STAGE {}", wave),
                                                            engine::TextHAlignment::Left);
     title->setScale(1.5f);
     title->setPosition(win.width / 2, win.height / 2);

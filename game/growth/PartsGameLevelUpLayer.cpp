@@ -1,5 +1,6 @@
 #include "game/growth/PartsGameLevelUpLayer.h"
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -16,7 +17,6 @@
 #include "game/screens/TallScreenLift.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
-#include "game/store/TextFormat.h"
 
 #include <vector>
 
@@ -72,7 +72,7 @@ constexpr std::array<StatusValueKey, PartsGameLevelUpLayer::STATUS_COUNT> STATUS
 }};
 
 std::string rankFrameName(const std::string& rank) {
-    return TextFormat::format("status_%s.png", rank.c_str());
+    return engine::format("status_{}.png", rank);
 }
 
 int savedLevel(int index) {
@@ -212,7 +212,7 @@ void PartsGameLevelUpLayer::setExpLabel() {
             m_levelLabels[i]->setString("MAX");
         } else {
             m_levelLabels[i]->setString(
-                TextFormat::format("%d/%d", m_pendingLevels[i], m_needTable.getNeedPoint(savedRank(i))));
+                engine::format("{}/{}", m_pendingLevels[i], m_needTable.getNeedPoint(savedRank(i))));
         }
     }
 }
@@ -305,9 +305,8 @@ void PartsGameLevelUpLayer::redrawStatus(int index, bool plus) {
     m_pendingRanks[index] = rank;
 
     if (engine::Label* label = m_levelLabels[index]) {
-        label->setString(rank == TOP_RANK
-                             ? std::string("MAX")
-                             : TextFormat::format("%d/%d", level, m_needTable.getNeedPoint(rank)));
+        label->setString(rank == TOP_RANK ? std::string("MAX")
+                                          : engine::format("{}/{}", level, m_needTable.getNeedPoint(rank)));
     }
     if (engine::Sprite* picture = getRankPicture(index)) {
         picture->setSpriteFrame(rankFrameName(rank));
@@ -392,7 +391,7 @@ void PartsGameLevelUpLayer::applyMinusBarRule(int index) {
 
 void PartsGameLevelUpLayer::refreshRemainingLabel() {
     if (m_remainingLabel != nullptr) {
-        m_remainingLabel->setString(TextFormat::format("残り %d", m_remainingPoints));
+        m_remainingLabel->setString(engine::format("残り {}", m_remainingPoints));
     }
 }
 
