@@ -22,6 +22,14 @@ bool Button::initWithPictures(const std::string& normal, const std::string& pres
     return true;
 }
 
+void Button::onClicked() {
+    if (m_clickCallback) {
+        // A copy: the callback may replace itself.
+        ClickCallback callback = m_clickCallback;
+        callback(this);
+    }
+}
+
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureSource source) {
     loadTextureNormal(normal, source);

@@ -4,6 +4,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetPicture.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,9 @@ public:
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "", TextureSource source = TextureSource::Frame);
 
+    /// Receives the button that was clicked.
+    using ClickCallback = std::function<void(Ref* sender)>;
+
     Button();
     bool initWithPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureSource source);
@@ -34,6 +38,11 @@ public:
     void loadTexturePressed(const std::string& name, TextureSource source = TextureSource::Frame);
     void loadTextureDisabled(const std::string& name, TextureSource source = TextureSource::Frame);
 
+    /// Replaces the click callback (an empty function removes it): called once for each tap that
+    /// ends inside the button (the touch callback's Ended), after the touch callback. It may
+    /// remove the button from the scene; the button stays alive until the callback returns.
+    void addClickEventListener(ClickCallback callback) { m_clickCallback = std::move(callback); }
+
     /// A button that is not bright shows its disabled picture even while enabled.
     void setBright(bool bright) { m_bright = bright; }
     bool isBright() const { return m_bright; }
@@ -43,7 +52,11 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
+protected:
+    void onClicked() override;
+
 private:
+    ClickCallback m_clickCallback;
     RefPtr<WidgetPicture> m_normal;
     RefPtr<WidgetPicture> m_pressed;
     RefPtr<WidgetPicture> m_disabled;

@@ -140,13 +140,15 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 void Widget::notifyTouchEvent(TouchEventType type) {
-    if (!m_touchCallback) {
-        return;
-    }
     RefPtr<Widget> keepAlive(this);
-    // A copy: the callback may replace itself.
-    TouchCallback callback = m_touchCallback;
-    callback(this, type);
+    if (m_touchCallback) {
+        // A copy: the callback may replace itself.
+        TouchCallback callback = m_touchCallback;
+        callback(this, type);
+    }
+    if (type == TouchEventType::Ended) {
+        onClicked();
+    }
 }
 
 ScrollView* Widget::findScrollViewAncestor() const {

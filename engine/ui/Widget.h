@@ -70,8 +70,10 @@ protected:
     virtual void onHighlightChanged() {}
 
     void setHighlighted(bool highlighted);
-    /// Calls the touch callback, keeping this widget alive during the call.
+    /// Calls the touch callback, then onClicked for Ended, keeping this widget alive meanwhile.
     void notifyTouchEvent(TouchEventType type);
+    /// A tap ended inside the widget (after the touch callback); buttons report their click.
+    virtual void onClicked() {}
     /// The nearest scroll-view ancestor, or nullptr.
     ScrollView* findScrollViewAncestor() const;
 

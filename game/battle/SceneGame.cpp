@@ -90,11 +90,7 @@ void onButtonTapped(engine::Button* button, std::function<void()> action) {
     if (button == nullptr) {
         return;
     }
-    button->addTouchEventListener([action = std::move(action)](engine::Ref*, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) {
-            action();
-        }
-    });
+    button->addClickEventListener([action = std::move(action)](engine::Ref*) { action(); });
 }
 
 engine::Json vecJson(const engine::Vec2& v) {

@@ -148,18 +148,14 @@ bool PartsGameLevelUpLayer::init() {
         m_levelLabels[i] = dynamic_cast<engine::Label*>(getChild(TAG_LEVEL_LABEL + i));
     }
 
-    auto onEnded = [this](engine::Ref* sender, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) {
-            tapBtn(sender);
-        }
-    };
+    auto onClick = [this](engine::Ref* sender) { tapBtn(sender); };
     std::vector<int> buttonTags{TAG_CONFIRM_BUTTON};
     for (int tag = TAG_MINUS_BUTTON; tag < TAG_PLUS_BUTTON + STATUS_COUNT; ++tag) {
         buttonTags.push_back(tag);
     }
     for (int tag : buttonTags) {
         if (auto* button = dynamic_cast<engine::Button*>(getChild(tag))) {
-            button->addTouchEventListener(onEnded);
+            button->addClickEventListener(onClick);
         }
     }
 

@@ -72,11 +72,7 @@ bool PartsShopCellLayer::initWithParams(params cellParams) {
         return true;
     }
     if (m_buyButton != nullptr) {
-        m_buyButton->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) {
-                tapBtn(sender);
-            }
-        });
+        m_buyButton->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
     }
     if (!m_params.enabled) {
         disableBuyButton();

@@ -92,19 +92,15 @@ bool PopUpLayer::initWithMessage(const std::string& message, const std::string& 
     }
 
     if (!positiveCaption.empty() && !negativeCaption.empty()) {
-        m_positiveButton->addTouchEventListener(
-            [this](engine::Ref* sender, engine::TouchEventType type) { tapPositive(sender, type); });
+        m_positiveButton->addClickEventListener([this](engine::Ref* sender) { tapPositive(sender); });
         setCaption(positiveLabel, positiveCaption);
-        m_negativeButton->addTouchEventListener(
-            [this](engine::Ref* sender, engine::TouchEventType type) { tapNegative(sender, type); });
+        m_negativeButton->addClickEventListener([this](engine::Ref* sender) { tapNegative(sender); });
         setCaption(negativeLabel, negativeCaption);
     } else if (!positiveCaption.empty()) {
-        m_positiveButton->addTouchEventListener(
-            [this](engine::Ref* sender, engine::TouchEventType type) { tapPositive(sender, type); });
+        m_positiveButton->addClickEventListener([this](engine::Ref* sender) { tapPositive(sender); });
         placeLoneButton(m_positiveButton, positiveLabel, positiveCaption, m_negativeButton, negativeLabel);
     } else {
-        m_negativeButton->addTouchEventListener(
-            [this](engine::Ref* sender, engine::TouchEventType type) { tapNegative(sender, type); });
+        m_negativeButton->addClickEventListener([this](engine::Ref* sender) { tapNegative(sender); });
         placeLoneButton(m_negativeButton, negativeLabel, negativeCaption, m_positiveButton, positiveLabel);
     }
     return true;
@@ -129,20 +125,14 @@ void PopUpLayer::placeLoneButton(engine::Button* button, engine::Node* caption, 
     }
 }
 
-void PopUpLayer::tapPositive(engine::Ref*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) {
-        return;
-    }
+void PopUpLayer::tapPositive(engine::Ref*) {
     engine::AudioEngine::instance().playEffect(SOUND_POSITIVE, false, 1.0f, 0.0f, 1.0f);
     if (delegate != nullptr) {
         delegate->tapPositiveButton(this);
     }
 }
 
-void PopUpLayer::tapNegative(engine::Ref*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) {
-        return;
-    }
+void PopUpLayer::tapNegative(engine::Ref*) {
     engine::AudioEngine::instance().playEffect(SOUND_NEGATIVE, false, 1.0f, 0.0f, 1.0f);
     if (delegate != nullptr) {
         delegate->tapNegativeButton(this);

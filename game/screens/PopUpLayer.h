@@ -10,7 +10,6 @@ class Button;
 class Label;
 class Node;
 class Ref;
-enum class TouchEventType;
 } // namespace engine
 
 /// The game's one message box: a message over a dimmed screen with one or two buttons, laid out
@@ -34,8 +33,8 @@ private:
     /// Centres a lone button horizontally and puts its caption on it; hides the other side.
     void placeLoneButton(engine::Button* button, engine::Node* caption, const std::string& text,
                          engine::Button* absentButton, engine::Node* absentCaption);
-    void tapPositive(engine::Ref* sender, engine::TouchEventType type);
-    void tapNegative(engine::Ref* sender, engine::TouchEventType type);
+    void tapPositive(engine::Ref* sender);
+    void tapNegative(engine::Ref* sender);
 
     engine::Label* m_messageLabel = nullptr;
     engine::Button* m_positiveButton = nullptr;

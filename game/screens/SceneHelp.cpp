@@ -86,11 +86,7 @@ bool SceneHelp::initView() {
             engine::log::warn("help", "%s has no button with tag %d", LAYOUT_FILE, tag);
             continue;
         }
-        button->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) {
-                tapBtn(sender);
-            }
-        });
+        button->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
     }
     m_previousButton = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_PREVIOUS));
     m_nextButton = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_NEXT));

@@ -162,11 +162,7 @@ bool SceneHome::initView() {
             engine::log::warn(LOG_TAG, "%s has no button with tag %d", LAYOUT_FILE, tag);
             continue;
         }
-        button->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) {
-                tapBtn(sender);
-            }
-        });
+        button->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
     }
 
     showRobotColor();

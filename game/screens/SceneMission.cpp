@@ -78,11 +78,7 @@ bool SceneMission::initView() {
     }
 
     if (auto* close = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_CLOSE))) {
-        close->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) {
-                tapBtn(sender);
-            }
-        });
+        close->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
     } else {
         engine::log::warn(LOG_TAG, "%s has no close button (tag %d)", LAYOUT_FILE, TAG_CLOSE);
     }

@@ -125,11 +125,7 @@ bool SceneResult::initView() {
         if (button == nullptr) {
             continue;
         }
-        button->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) {
-                tapBtn(sender);
-            }
-        });
+        button->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
     }
     if (m_okButton != nullptr) {
         m_okButton->setOpacity(0);
@@ -239,11 +235,9 @@ void SceneResult::showOk() {
     engine::Button* share = engine::Button::create(SHARE_FRAME);
     share->setPosition(okPosition.x - okWidth, okPosition.y + m_layoutLift);
     share->setOpacity(0);
-    share->addTouchEventListener([](engine::Ref*, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) {
-            SoundEffect::play(SOUND_BUTTON);
-            NativeLauncher::tweetDialog(SaveKeys::highScore.read(), SaveKeys::bestKillCount.read());
-        }
+    share->addClickEventListener([](engine::Ref*) {
+        SoundEffect::play(SOUND_BUTTON);
+        NativeLauncher::tweetDialog(SaveKeys::highScore.read(), SaveKeys::bestKillCount.read());
     });
     engine::Label* caption = engine::Label::createWithBMFont(SHARE_FONT, SHARE_CAPTION);
     caption->setPosition(share->getPosition());

@@ -126,11 +126,7 @@ bool SceneShop::initView() {
         auto* earnButton = engine::Button::create(EARN_BUTTON_FRAME);
         earnButton->setPosition(earnAnchor->getPositionX() + 2 * earnAnchor->getContentSize().width,
                                 m_coinLabel->getPositionY());
-        earnButton->addTouchEventListener([](engine::Ref*, engine::TouchEventType type) {
-            if (type == engine::TouchEventType::Ended) {
-                NativeLauncher::showShop();
-            }
-        });
+        earnButton->addClickEventListener([](engine::Ref*) { NativeLauncher::showShop(); });
         m_layoutRoot->addChild(earnButton);
         engine::Label* caption =
             engine::Label::createWithBMFont(FONT, EARN_CAPTION, engine::TextHAlignment::Left);
@@ -143,11 +139,7 @@ bool SceneShop::initView() {
                           LAYOUT_FILE, TAG_EARN_ANCHOR, TAG_COINS);
     }
 
-    closeButton->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) {
-            tapBtn(sender);
-        }
-    });
+    closeButton->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
 
     if (m_coinLabel != nullptr) {
         m_coinLabel->setString(Utility::putComma(SaveKeys::coinBalance.read()));

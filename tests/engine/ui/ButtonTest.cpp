@@ -189,6 +189,25 @@ TEST_F(ButtonTest, ACallbackMayRemoveItsButton) {
     tap({200, 200});
 }
 
+TEST_F(ButtonTest, AClickFollowsTheEndOfATapInsideAndMayRemoveTheButton) {
+    button->addClickEventListener([this](Ref* sender) {
+        EXPECT_EQ(sender, button);
+        events.push_back("click");
+    });
+    tap({200, 200});
+    touch(TouchPhase::Began, 0, {200, 200});
+    touch(TouchPhase::Ended, 0, {300, 200});
+    button->setEnabled(false);
+    tap({200, 200});
+    EXPECT_EQ(events, (std::vector<std::string>{"began", "ended", "click", "began", "cancelled"}));
+
+    button->setEnabled(true);
+    button->addClickEventListener([this](Ref*) { button->removeFromParent(); });
+    tap({200, 200});
+    step();
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(ButtonTest, MissingPicturesAreLoggedAndTheButtonHasNoSize) {
     zerbtest::LogCapture log;
     Button* missing = Button::create("no_such_frame.png");
