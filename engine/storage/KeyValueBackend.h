@@ -33,6 +33,8 @@ public:
 
     virtual bool hasKey(const std::string& key) = 0;
     virtual std::vector<std::string> getKeys() = 0;
+    /// False when the values live only in memory and what is written is lost at exit.
+    virtual bool isPersistent() const = 0;
 };
 
 } // namespace engine

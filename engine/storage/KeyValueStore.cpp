@@ -94,6 +94,10 @@ std::vector<std::string> KeyValueStore::getKeys() {
     return backend().getKeys();
 }
 
+bool KeyValueStore::isPersistent() {
+    return backend().isPersistent();
+}
+
 void KeyValueStore::flush() {
     // Nothing is buffered: every backend commits each write before it returns.
 }

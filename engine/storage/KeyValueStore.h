@@ -12,9 +12,9 @@ namespace engine {
 /// The persistent key-value store: one store file per installation ("save.db" in the writable
 /// folder unless `open` names another), kept by the backend's storage (`setOpener`; a SQLite file
 /// on the desktop). Values keep their kind: integers, reals, booleans and texts (byte-exact, zero
-/// bytes included). Every write is its own durable transaction. A store file that cannot be
-/// opened or is corrupt is moved aside (with a log line) and a fresh store is started; the game
-/// never crashes on it.
+/// bytes included). Every write is its own durable transaction. A store file that is damaged is
+/// kept aside (with a log line) and what it still holds goes into a fresh store; the game never
+/// crashes on it.
 ///
 /// Main thread only. The file is opened on first use; nothing here throws.
 class KeyValueStore {
@@ -29,10 +29,10 @@ public:
     void setOpener(KeyValueBackend::Opener opener);
 
     /// Closes the current file and uses `path` from now on (tests: a fresh temporary file each).
-    /// The file is created when missing; a corrupt one is moved aside to
-    /// "<path>.corrupt-<timestamp>" and replaced by an empty store. When even a fresh file
-    /// cannot be created (unwritable folder), the store lives in memory until the next `open`
-    /// and says so in the log.
+    /// The file is created when missing; a damaged one is kept as "<path>.corrupt-<timestamp>"
+    /// and replaced by a fresh store holding every value it still yields. When nothing can be
+    /// written there, the store lives in memory until the next `open` (see isPersistent) and
+    /// says so in the log.
     void open(const std::string& path);
     /// Closes the file; the next read or write opens the same path again.
     void close();
@@ -63,6 +63,10 @@ public:
     bool hasKey(const std::string& key);
     /// Every stored key, in byte order.
     std::vector<std::string> getKeys();
+    /// False when nothing written can reach the file (a read-only medium, a full disk, a folder
+    /// that cannot hold it): the values the file held live in memory for this run, and what is
+    /// written is lost at exit. The game tells the player.
+    bool isPersistent();
     /// Makes sure everything written is on disk (every write already is; kept for callers that
     /// flush explicitly).
     void flush();

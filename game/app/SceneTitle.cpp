@@ -7,8 +7,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/app/NativeLauncher.h"
 #include "game/app/SceneManager.h"
+#include "game/screens/PopUpLayer.h"
 #include "game/store/LeadingDigits.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
@@ -16,6 +18,9 @@
 namespace {
 
 constexpr const char* START_SOUND = "sound/start.mp3";
+/// "This device cannot keep your progress. Closing the app erases the records."
+constexpr const char* SAVE_WARNING =
+    "この たんまつには\nしんこうを のこせません。\nアプリを とじると\nきろくが きえます。";
 
 } // namespace
 
@@ -44,6 +49,7 @@ bool SceneTitle::init() {
     initAd();
     initData();
     initView();
+    initSaveWarning();
     setTouchEvent();
     return true;
 }
@@ -70,6 +76,26 @@ void SceneTitle::initView() {
     picture->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
     addChild(picture);
 }
+
+void SceneTitle::initSaveWarning() {
+    if (engine::KeyValueStore::instance().isPersistent()) {
+        return;
+    }
+    PopUpLayer* warning = PopUpLayer::create(SAVE_WARNING, "OK", "");
+    if (warning == nullptr) {
+        return;
+    }
+    warning->setTag(TAG_SAVE_WARNING);
+    warning->delegate = this;
+    // Above the picture; as a modal layer it takes the touches until it is closed.
+    addChild(warning, 3);
+}
+
+void SceneTitle::tapPositiveButton(engine::Layer* layer) {
+    layer->removeFromParentAndCleanup(true);
+}
+
+void SceneTitle::tapNegativeButton(engine::Layer*) {}
 
 void SceneTitle::setTouchEvent() {
     engine::EventDispatcher& dispatcher = engine::Director::instance().getEventDispatcher();

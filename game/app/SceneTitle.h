@@ -1,11 +1,16 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "game/screens/PopUpLayerDelegate.h"
 
 /// The first screen: the title picture. The first touch leads into a battle (help never
-/// finished) or home; any released key asks the host whether to quit.
-class SceneTitle : public engine::Layer {
+/// finished) or home; any released key asks the host whether to quit. When the saved state
+/// cannot be written on this device, a pop-up says so before the first touch.
+class SceneTitle : public engine::Layer, public PopUpLayerDelegate {
 public:
+    /// Tag of the pop-up that says progress will not be kept.
+    static constexpr int TAG_SAVE_WARNING = 1;
+
     static engine::Scene* scene();
     static SceneTitle* create();
 
@@ -17,6 +22,12 @@ public:
     /// Asks the host to register a player who has no user id yet.
     static void initData();
     void initView();
+    /// Tells the player once, at the start, that nothing can be saved on this device.
+    void initSaveWarning();
+
+    /// The save warning's OK closes it.
+    void tapPositiveButton(engine::Layer* layer) override;
+    void tapNegativeButton(engine::Layer* layer) override;
 
     bool isAcceptingTouches() const { return m_acceptingTouches; }
 

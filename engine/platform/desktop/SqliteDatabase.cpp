@@ -20,6 +20,16 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::string& path, in
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(connection));
 }
 
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openForReading(const std::string& path) {
+    sqlite3* connection = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(connection);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(connection, 1);
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(connection));
+}
+
 SqliteDatabase::~SqliteDatabase() {
     m_statements.clear();
     sqlite3_close_v2(m_connection);

@@ -19,6 +19,9 @@ public:
     /// `errorCode` / `errorMessage`.
     static std::unique_ptr<SqliteDatabase> open(const std::string& path, int& errorCode,
                                                 std::string& errorMessage);
+    /// Opens the existing file at `path` for reading only: nothing is written to it. nullptr when
+    /// it cannot be opened.
+    static std::unique_ptr<SqliteDatabase> openForReading(const std::string& path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -13,10 +13,9 @@ class SqliteDatabase;
 /// Writes run in WAL mode with full syncing, so a committed write survives a power cut.
 class SqliteKeyValueBackend : public KeyValueBackend {
 public:
-    /// The store at `path`. A file that is corrupt or not a save file is moved aside to
-    /// "<path>.corrupt-<timestamp>" (with its WAL companions) and a fresh file started; a file
-    /// that is only locked, read-only or on a full disk stays untouched. When no file works the
-    /// values live in memory. Each case is logged.
+    /// The store at `path`, opened by SaveFileOpener: a damaged file is kept aside and what it
+    /// still holds copied into a fresh one; when nothing can be written there, the values it
+    /// holds live in memory.
     static std::unique_ptr<KeyValueBackend> open(const std::string& path);
     ~SqliteKeyValueBackend() override;
 
@@ -31,10 +30,12 @@ public:
     void removeKey(const std::string& key) override;
     bool hasKey(const std::string& key) override;
     std::vector<std::string> getKeys() override;
+    bool isPersistent() const override;
 
 private:
-    explicit SqliteKeyValueBackend(std::unique_ptr<SqliteDatabase> database);
+    SqliteKeyValueBackend(std::unique_ptr<SqliteDatabase> database, bool persistent);
     std::unique_ptr<SqliteDatabase> m_database;
+    bool m_persistent;
 };
 
 } // namespace engine

@@ -17,6 +17,7 @@ public:
     bool set(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
     std::vector<std::string> keys() override;
+    bool isPersistent() const override { return true; }
 
 private:
     LocalStorageArea() = default;

@@ -19,6 +19,8 @@ public:
     virtual void remove(const std::string& key) = 0;
     /// Every key, in no particular order.
     virtual std::vector<std::string> keys() = 0;
+    /// False for an area whose entries are gone when the page closes.
+    virtual bool isPersistent() const = 0;
 };
 
 /// An area that lives as long as the object: the store of last resort, and tests' stand-in for
@@ -29,6 +31,7 @@ public:
     bool set(const std::string& key, const std::string& value) override;
     void remove(const std::string& key) override;
     std::vector<std::string> keys() override;
+    bool isPersistent() const override { return false; }
 
 private:
     std::map<std::string, std::string> m_entries;

@@ -180,6 +180,10 @@ struct WebKeyValueBackend::Entry {
 
 WebKeyValueBackend::WebKeyValueBackend(std::unique_ptr<StorageArea> area) : m_area(std::move(area)) {}
 
+bool WebKeyValueBackend::isPersistent() const {
+    return m_area->isPersistent();
+}
+
 std::optional<WebKeyValueBackend::Entry> WebKeyValueBackend::read(const std::string& key) {
     std::optional<std::string> stored = m_area->get(key);
     return stored ? Entry::decode(*stored) : std::nullopt;

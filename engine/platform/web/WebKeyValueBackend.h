@@ -33,6 +33,8 @@ public:
     bool hasKey(const std::string& key) override;
     /// In byte order.
     std::vector<std::string> getKeys() override;
+    /// False when the browser gave the page no storage and the values live in memory.
+    bool isPersistent() const override;
 
 private:
     struct Entry;

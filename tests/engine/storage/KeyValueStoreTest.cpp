@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -24,6 +25,59 @@ std::string readWholeFile(const fs::path& path) {
 
 void writeWholeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string allHighBytes() {
+    std::string bytes;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return bytes;
+}
+
+/// A value of every kind and its SQLite kind in the file.
+struct KindCase {
+    std::string key;
+    std::variant<int, float, bool, std::string> value;
+    std::string kind;
+};
+
+std::vector<KindCase> everyKind() {
+    using namespace std::string_literals;
+    return {
+        {"zero", 0, "integer"},
+        {"negative", -1, "integer"},
+        {"largest", INT_MAX, "integer"},
+        {"smallest", INT_MIN, "integer"},
+        {"real", 0.1f, "real"},
+        {"negative real", -2.75f, "real"},
+        {"yes", true, "integer"},
+        {"no", false, "integer"},
+        {"empty text", ""s, "blob"},
+        {"text", "12345"s, "blob"},
+        {"zero bytes", "a\0b\0\0"s, "blob"},
+        {"only a zero", "\0"s, "blob"},
+        {"high bytes", allHighBytes(), "blob"},
+    };
+}
+
+void writeEveryKind(KeyValueStore& store) {
+    for (const KindCase& c : everyKind()) {
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    store.setInt(c.key, value);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    store.setFloat(c.key, value);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    store.setBool(c.key, value);
+                } else {
+                    store.setString(c.key, value);
+                }
+            },
+            c.value);
+    }
 }
 
 /// A fresh folder per test with the store opened on "save.db" inside it.
@@ -73,73 +127,35 @@ protected:
         return kind;
     }
 
+    /// The values of everyKind() are in the store, each with its own kind in the file.
+    void expectEveryKind() {
+        std::vector<KindCase> cases = everyKind();
+        for (const KindCase& c : cases) {
+            SCOPED_TRACE(c.key);
+            if (const int* value = std::get_if<int>(&c.value)) {
+                EXPECT_EQ(store().getInt(c.key), *value);
+            } else if (const float* real = std::get_if<float>(&c.value)) {
+                EXPECT_EQ(store().getFloat(c.key), *real);
+            } else if (const bool* flag = std::get_if<bool>(&c.value)) {
+                EXPECT_EQ(store().getBool(c.key), *flag);
+            } else {
+                EXPECT_EQ(store().getString(c.key), std::get<std::string>(c.value));
+            }
+            EXPECT_EQ(storedKind(c.key), c.kind);
+        }
+        EXPECT_EQ(store().getKeys().size(), cases.size());
+    }
+
     fs::path m_folder;
     std::string m_path;
 };
 
-std::string allHighBytes() {
-    std::string bytes;
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        bytes.push_back(static_cast<char>(byte));
-    }
-    return bytes;
-}
-
 TEST_F(KeyValueStoreTest, EveryKindSurvivesReopeningTheFileWithItsOwnSqliteKind) {
-    using namespace std::string_literals;
-    struct Case {
-        std::string key;
-        std::variant<int, float, bool, std::string> value;
-        std::string kind;
-    };
-    const std::vector<Case> cases = {
-        {"zero", 0, "integer"},
-        {"negative", -1, "integer"},
-        {"largest", INT_MAX, "integer"},
-        {"smallest", INT_MIN, "integer"},
-        {"real", 0.1f, "real"},
-        {"negative real", -2.75f, "real"},
-        {"yes", true, "integer"},
-        {"no", false, "integer"},
-        {"empty text", ""s, "blob"},
-        {"text", "12345"s, "blob"},
-        {"zero bytes", "a\0b\0\0"s, "blob"},
-        {"only a zero", "\0"s, "blob"},
-        {"high bytes", allHighBytes(), "blob"},
-    };
     store().open(m_path);
-    for (const Case& c : cases) {
-        std::visit(
-            [&](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, int>) {
-                    store().setInt(c.key, value);
-                } else if constexpr (std::is_same_v<T, float>) {
-                    store().setFloat(c.key, value);
-                } else if constexpr (std::is_same_v<T, bool>) {
-                    store().setBool(c.key, value);
-                } else {
-                    store().setString(c.key, value);
-                }
-            },
-            c.value);
-    }
+    writeEveryKind(store());
     store().close();
     store().open(m_path);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        if (const int* value = std::get_if<int>(&c.value)) {
-            EXPECT_EQ(store().getInt(c.key), *value);
-        } else if (const float* real = std::get_if<float>(&c.value)) {
-            EXPECT_EQ(store().getFloat(c.key), *real);
-        } else if (const bool* flag = std::get_if<bool>(&c.value)) {
-            EXPECT_EQ(store().getBool(c.key), *flag);
-        } else {
-            EXPECT_EQ(store().getString(c.key), std::get<std::string>(c.value));
-        }
-        EXPECT_EQ(storedKind(c.key), c.kind);
-    }
-    EXPECT_EQ(store().getKeys().size(), cases.size());
+    expectEveryKind();
 }
 
 TEST_F(KeyValueStoreTest, AbsentKeysGiveNothingAndReadingCreatesNothing) {
@@ -199,22 +215,28 @@ TEST_F(KeyValueStoreTest, IntegersBeyondThirtyTwoBitsAreClamped) {
     EXPECT_EQ(store().getInt("long digits"), INT_MAX);
 }
 
-TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
+TEST_F(KeyValueStoreTest, DamagedFilesAreKeptAsideAndWhatTheyStillHoldGoesIntoAFreshStore) {
     struct Case {
         std::string name;
         std::function<void(const std::string& path)> spoil;
+        /// Checks the fresh store for the values the damaged file still held.
+        std::function<void()> expectCopied;
     };
+    auto nothingCopied = [this] { EXPECT_TRUE(store().getKeys().empty()); };
     const std::vector<Case> cases = {
         {"garbage",
-         [](const std::string& path) { writeWholeFile(path, std::string(5000, '\x5a') + "garbage"); }},
-        {"empty header", [](const std::string& path) { writeWholeFile(path, "SQLite format 3"); }},
+         [](const std::string& path) { writeWholeFile(path, std::string(5000, '\x5a') + "garbage"); },
+         nothingCopied},
+        {"empty header", [](const std::string& path) { writeWholeFile(path, "SQLite format 3"); },
+         nothingCopied},
         {"another program's database",
          [](const std::string& path) {
              sqlite3* connection = nullptr;
              sqlite3_open(path.c_str(), &connection);
              sqlite3_exec(connection, "CREATE TABLE scores(name, points)", nullptr, nullptr, nullptr);
              sqlite3_close(connection);
-         }},
+         },
+         nothingCopied},
         {"damaged pages",
          [](const std::string& path) {
              KeyValueStore& store = KeyValueStore::instance();
@@ -223,10 +245,44 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
                  store.setString("key " + std::to_string(i), std::string(100, 'x'));
              }
              store.close();
+             // Two leaves in the middle of the table: the rows on the others are still there.
              std::string bytes = readWholeFile(path);
-             ASSERT_GT(bytes.size(), 3 * 4096u);
-             std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xff');
+             ASSERT_GT(bytes.size(), 8 * 4096u);
+             std::fill(bytes.begin() + 4 * 4096, bytes.begin() + 6 * 4096, '\xff');
              writeWholeFile(path, bytes);
+         },
+         [this] {
+             std::vector<std::string> keys = store().getKeys();
+             EXPECT_GT(keys.size(), 0u) << "the rows on the pages left whole";
+             EXPECT_LT(keys.size(), 300u);
+             for (const std::string& key : keys) {
+                 EXPECT_EQ(store().getString(key), std::string(100, 'x')) << key;
+             }
+         }},
+        // A newer write version in the header (byte 18) makes SQLite open the file read-only, so
+        // every write used to fail although the folder takes new files.
+        {"newer write version",
+         [](const std::string& path) {
+             KeyValueStore& store = KeyValueStore::instance();
+             store.open(path);
+             writeEveryKind(store);
+             store.close();
+             std::string bytes = readWholeFile(path);
+             bytes[18] = 3;
+             writeWholeFile(path, bytes);
+         },
+         [this] { expectEveryKind(); }},
+        // Keys out of order pass the quick check, but the high score can no longer be found by its key.
+        {"keys out of order",
+         [](const std::string& path) {
+             fs::copy_file(ZERB_TEST_FIXTURES "/engine/storage/keys_out_of_order.db", path);
+         },
+         [this] {
+             EXPECT_EQ(store().getInt("gvhnrotlkhndgioblknsnkl"), 500);
+             EXPECT_EQ(store().getInt("vhoesgksdmrgvjsdklrgnlsk"), 1200);
+             EXPECT_EQ(store().getString("vunefvwefvbiwurhviuhriuhreuhvruhrufh"),
+                       std::string("GAGBDCE\0HQ", 10));
+             EXPECT_EQ(store().getKeys().size(), 5u);
          }},
     };
     for (const Case& c : cases) {
@@ -238,12 +294,14 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
 
         LogCapture log;
         store().open(m_path);
-        EXPECT_EQ(log.count("moved it to"), 1u);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.count("was damaged"), 1u);
         std::vector<fs::path> moved = movedAsideFiles();
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(readWholeFile(moved.front()) == spoiled) << "the moved file is not the spoiled one";
+        EXPECT_TRUE(readWholeFile(moved.front()) == spoiled) << "the file kept aside is not the spoiled one";
+        EXPECT_TRUE(store().isPersistent());
 
-        EXPECT_TRUE(store().getKeys().empty());
+        c.expectCopied();
         store().setInt("coins", 5);
         store().close();
         store().open(m_path);
@@ -252,10 +310,36 @@ TEST_F(KeyValueStoreTest, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(KeyValueStoreTest, AReadOnlyMediumLendsItsValuesToAStoreInMemory) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders; run the tests as another user";
+    }
+    store().open(m_path);
+    store().setInt("coins", 700);
+    store().close();
+    std::string before = readWholeFile(m_path);
+    fs::permissions(m_path, fs::perms::owner_read);
+    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    LogCapture log;
+    store().open(m_path);
+    EXPECT_EQ(log.count("cannot save to"), 1u);
+    EXPECT_FALSE(store().isPersistent());
+    EXPECT_EQ(store().getInt("coins"), 700);
+    store().setInt("coins", 800);
+    EXPECT_EQ(store().getInt("coins"), 800) << "the session goes on in memory";
+    store().close();
+    fs::permissions(m_folder, fs::perms::owner_all);
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(readWholeFile(m_path) == before) << "the file on the medium is untouched";
+    EXPECT_TRUE(movedAsideFiles().empty());
+}
+
 TEST_F(KeyValueStoreTest, AFolderThatCannotHoldTheFileGivesAStoreInMemory) {
     LogCapture log;
     store().open((m_folder / "missing folder" / "save.db").string());
     EXPECT_EQ(log.count("kept in memory"), 1u);
+    EXPECT_FALSE(store().isPersistent());
     store().setString("user", "42");
     EXPECT_EQ(store().getString("user"), "42");
 }

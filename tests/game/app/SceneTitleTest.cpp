@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/TitleTestFixture.h"
+#include "game/screens/PopUpLayer.h"
 #include "game/store/SaveKeys.h"
 
 #include <optional>
@@ -114,6 +115,28 @@ TEST_F(SceneTitleTest, TwoQuickTouchesStartOneTransition) {
     runner.step(70);
     EXPECT_EQ(runningLayerClass(), "SceneGame");
     EXPECT_FALSE(engine::Director::instance().isInTransition());
+}
+
+TEST_F(SceneTitleTest, ASaveThatCannotBeWrittenIsToldOnceBeforeTheFirstTouch) {
+    launch();
+    EXPECT_EQ(title()->getChildByTag(SceneTitle::TAG_SAVE_WARNING), nullptr) << "the store is writable";
+
+    // A folder that cannot hold the file: the values live in memory for this run.
+    engine::Director::instance().reset();
+    engine::KeyValueStore::instance().open(saveState.getFolder() + "/missing/save.db");
+    ASSERT_FALSE(engine::KeyValueStore::instance().isPersistent());
+    SaveKeys::helpFinished.write(1);
+    engine::Director::instance().runWithScene(SceneTitle::scene());
+    engine::Node* warning = title()->getChildByTag(SceneTitle::TAG_SAVE_WARNING);
+    ASSERT_NE(dynamic_cast<PopUpLayer*>(warning), nullptr);
+
+    tap();
+    EXPECT_FALSE(engine::Director::instance().isInTransition()) << "the warning takes the touches";
+    tap({568, 300});
+    EXPECT_EQ(title()->getChildByTag(SceneTitle::TAG_SAVE_WARNING), nullptr) << "OK closes it";
+    tap();
+    runner.step(70);
+    EXPECT_EQ(runningLayerClass(), "SceneHome");
 }
 
 TEST_F(SceneTitleTest, AnyReleasedKeyAsksToQuit) {

@@ -29,6 +29,8 @@ public:
     }
     void remove(const std::string& key) override { m_area->remove(key); }
     std::vector<std::string> keys() override { return m_area->keys(); }
+    /// As the browser's storage, it outlives the page.
+    bool isPersistent() const override { return true; }
 
     bool refuseWrites = false;
 
