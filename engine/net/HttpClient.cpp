@@ -53,7 +53,8 @@ void HttpClient::send(HttpRequest* request) {
                          .body = request->getBody(),
                          .headers = request->getHeaders(),
                          .connectTimeout = m_connectTimeout,
-                         .totalTimeout = m_totalTimeout});
+                         .totalTimeout = m_totalTimeout,
+                         .maxAnswerBytes = m_maxAnswerBytes});
     ensureDeliveryHook();
 }
 

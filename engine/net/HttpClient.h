@@ -50,6 +50,11 @@ public:
     std::chrono::milliseconds getConnectTimeout() const { return m_connectTimeout; }
     void setTotalTimeout(std::chrono::milliseconds timeout) { m_totalTimeout = timeout; }
     std::chrono::milliseconds getTotalTimeout() const { return m_totalTimeout; }
+    /// Largest answer body accepted, for requests sent after the call: a larger one stops its
+    /// transfer as soon as it is seen and the request fails. Default: 1 MiB, so that no server can
+    /// make the game hold more than that for one answer.
+    void setMaxAnswerBytes(std::size_t bytes) { m_maxAnswerBytes = bytes; }
+    std::size_t getMaxAnswerBytes() const { return m_maxAnswerBytes; }
 
     /// Cancels everything and destroys the transport, which aborts running transfers. The next
     /// `send` makes a new transport. Called at exit as well.
@@ -71,6 +76,7 @@ private:
     int m_hookId = 0;
     std::chrono::milliseconds m_connectTimeout = DEFAULT_CONNECT_TIMEOUT;
     std::chrono::milliseconds m_totalTimeout = DEFAULT_TOTAL_TIMEOUT;
+    std::size_t m_maxAnswerBytes = 1024 * 1024;
 };
 
 } // namespace engine

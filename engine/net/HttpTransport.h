@@ -3,6 +3,7 @@
 #include "engine/net/HttpRequest.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +22,14 @@ struct HttpJob {
     std::vector<std::string> headers;
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds totalTimeout{0};
+    /// A larger answer body stops the transfer: it fails with `answerTooLargeText`.
+    std::size_t maxAnswerBytes = 0;
 };
+
+/// The error text of a transfer stopped because its answer passed `maxAnswerBytes`.
+inline std::string answerTooLargeText(std::size_t maxAnswerBytes) {
+    return "the answer is larger than " + std::to_string(maxAnswerBytes) + " bytes; the transfer was stopped";
+}
 
 /// How one job ended, handed from the transport back to the main thread.
 struct HttpOutcome {

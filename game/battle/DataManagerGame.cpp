@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/PlistReader.h"
 #include "engine/scene/Node.h"
+#include "game/online/AnswerLogText.h"
 #include "game/online/CoreAPI.h"
 #include "game/online/FormEncoding.h"
 #include "game/online/RankingServer.h"
@@ -58,7 +59,8 @@ void DataManagerGame::sendScore(int high) {
 
 void DataManagerGame::getResponse(engine::Node* sender, std::string body) {
     if (sender->getTag() == TAG_SEND_SCORE) {
-        engine::log::debug(LOG_TAG, "DataManagerGame::sendScore() responseStr:%s", body.c_str());
+        engine::log::debug(LOG_TAG, "DataManagerGame::sendScore() responseStr:%s",
+                           AnswerLogText::cut(body).c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/online/DataManagerHome.h"
 
 #include "engine/base/Log.h"
+#include "game/online/AnswerLogText.h"
 #include "game/online/CoreAPI.h"
 #include "game/online/DataManagerHomeDelegate.h"
 #include "game/online/FormEncoding.h"
@@ -92,15 +93,17 @@ void DataManagerHome::getResponse(engine::Node* sender, std::string body) {
     switch (sender->getTag()) {
     case TAG_REGISTRATION:
         engine::log::debug(LOG_TAG, "DataManagerHome::firstRegistration() responseStr:%s",
-                           maskRegistrationAnswer(body).c_str());
+                           AnswerLogText::cut(maskRegistrationAnswer(body)).c_str());
         storeUserId(body);
         break;
     case TAG_RANKING:
-        engine::log::debug(LOG_TAG, "DataManagerHome::getRanking() responseStr:%s", body.c_str());
+        engine::log::debug(LOG_TAG, "DataManagerHome::getRanking() responseStr:%s",
+                           AnswerLogText::cut(body).c_str());
         jsonParse(body);
         break;
     case TAG_REWARD:
-        engine::log::debug(LOG_TAG, "DataManagerHome::checkReward() responseStr:%s", body.c_str());
+        engine::log::debug(LOG_TAG, "DataManagerHome::checkReward() responseStr:%s",
+                           AnswerLogText::cut(body).c_str());
         addReward(body);
         break;
     default:
@@ -149,7 +152,14 @@ void DataManagerHome::jsonParse(const std::string& body) {
         return;
     }
     engine::Json ranking = engine::Json::array();
+    if (world->size() > SHOWN_ENTRIES) {
+        engine::log::warn(LOG_TAG, "ranking answer lists %zu players; only the first %zu are kept",
+                          world->size(), SHOWN_ENTRIES);
+    }
     for (const engine::Json& entry : *world) {
+        if (ranking.size() == SHOWN_ENTRIES) {
+            break;
+        }
         if (!entry.is_object()) {
             engine::log::warn(LOG_TAG, "ranking entry is not an object; left out");
             continue;

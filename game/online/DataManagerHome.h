@@ -17,6 +17,9 @@ public:
     static constexpr int TAG_REGISTRATION = 1;
     static constexpr int TAG_RANKING = 2;
     static constexpr int TAG_REWARD = 3;
+    /// Players the ranking board shows at most; a ranking answer's further entries are dropped
+    /// unread, so that a hostile answer of thousands of rows costs the frame nothing more.
+    static constexpr size_t SHOWN_ENTRIES = 100;
 
     /// The singleton, created empty on first use.
     static DataManagerHome* sharedDataManager();

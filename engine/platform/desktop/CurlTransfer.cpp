@@ -31,6 +31,9 @@ bool CurlTransfer::configure() {
                    CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::appendBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(curl, CURLOPT_WRITEDATA, this) == CURLE_OK;
+    // Refuses an announced oversized answer before its body; appendBody stops one that is not.
+    ok = ok && curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                                static_cast<curl_off_t>(m_job.maxAnswerBytes)) == CURLE_OK;
     if (m_job.method == HttpRequest::Method::Post) {
         // The size is set first so that bodies with zero bytes are sent whole; an empty body
         // still needs a non-null pointer, or libcurl would read the body from stdin.
@@ -56,7 +59,13 @@ bool CurlTransfer::configure() {
 }
 
 size_t CurlTransfer::appendBody(char* data, size_t size, size_t count, void* transfer) {
-    static_cast<CurlTransfer*>(transfer)->m_received.append(data, size * count);
+    auto* self = static_cast<CurlTransfer*>(transfer);
+    if (self->m_received.size() + size * count > self->m_job.maxAnswerBytes) {
+        // Returning less than was handed over makes libcurl stop the transfer.
+        self->m_answerTooLarge = true;
+        return 0;
+    }
+    self->m_received.append(data, size * count);
     return size * count;
 }
 
@@ -66,7 +75,11 @@ HttpOutcome CurlTransfer::finish(int curlCode) {
     outcome.succeeded = curlCode == CURLE_OK;
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &outcome.statusCode);
     outcome.body = std::move(m_received);
-    if (!outcome.succeeded) {
+    if (m_answerTooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        outcome.succeeded = false;
+        outcome.body.clear();
+        outcome.errorText = answerTooLargeText(m_job.maxAnswerBytes);
+    } else if (!outcome.succeeded) {
         // The error buffer has the details ("Connection refused", "Operation timed out after …").
         outcome.errorText = m_errorBuffer.c_str();
         if (outcome.errorText.empty()) {

@@ -36,6 +36,7 @@ private:
     std::string m_received;
     std::string m_errorBuffer;
     std::string m_setupError;
+    bool m_answerTooLarge = false;
 };
 
 } // namespace engine

@@ -94,7 +94,11 @@ void FetchHttpTransport::onFinished(emscripten_fetch_t* fetch) {
     }
     // Any HTTP status is an answer; 0 means none came.
     outcome.succeeded = fetch->status != 0;
-    if (!outcome.succeeded) {
+    if (outcome.body.size() > transfer.job.maxAnswerBytes) {
+        outcome.succeeded = false;
+        outcome.body.clear();
+        outcome.errorText = answerTooLargeText(transfer.job.maxAnswerBytes);
+    } else if (!outcome.succeeded) {
         outcome.errorText = "no answer from " + transfer.job.url +
                             " (no connection, time-out, or the server does not allow this page's origin)";
     }

@@ -264,3 +264,33 @@ TEST_F(DataManagerHomeTest, DeletingTheSingletonDropsAnswersInFlight) {
 }
 
 } // namespace
+
+TEST_F(DataManagerHomeTest, AHostileAnswerCostsAtMostWhatTheBoardShowsAndOneLineOfTheLog) {
+    // 10,000 rows keep only the board's 100; the log shows the answer's start only.
+    std::string rows;
+    for (int i = 0; i < 10000; ++i) {
+        rows += std::string(rows.empty() ? "" : ",") + R"({"name":"n","score":"1","rank":"1"})";
+    }
+    answerWith(R"({"world_normal":[)" + rows + R"(],"myrank_normal":7})");
+    DataManagerHome::sharedDataManager()->getRanking();
+    waitForAnswers(1);
+    EXPECT_EQ(DataManagerHome::sharedDataManager()->getRankingJson().size(), DataManagerHome::SHOWN_ENTRIES);
+    EXPECT_EQ(DataManagerHome::sharedDataManager()->getMyRank(), 7);
+    for (const std::string& line : logLines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 80);
+    }
+
+    // An answer above 1 MiB stops its transfer: nothing is stored, and the log says why in a line
+    // (the engine's and the failure's own) instead of holding the answer.
+    logLines.clear();
+    answerWith(std::string(2 * 1024 * 1024, ' ') + "{}");
+    DataManagerHome::sharedDataManager()->getRanking();
+    waitForAnswers(2);
+    EXPECT_EQ(delegate.rankings, 1);
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.find("larger than 1048576 bytes") != std::string::npos;
+    }));
+    for (const std::string& line : logLines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 80);
+    }
+}
