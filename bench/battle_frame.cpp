@@ -23,11 +23,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -82,6 +84,13 @@ bool drawToPng(engine::SdlRenderer& renderer, const std::string& path) {
     bool saved = renderer.readPixels().savePng(path);
     renderer.endFrame();
     return saved;
+}
+
+/// CPU time of the whole process (every thread: llvmpipe draws in threads of its own) in ms.
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -142,6 +151,8 @@ int main(int argc, char** argv) {
         FrameTimes drawing;
         FrameTimes frames;
         size_t quads = 0;
+        int measured = 0;
+        double cpuStart = processCpuMilliseconds();
         for (int i = 0; i < arguments.frames; ++i) {
             auto start = std::chrono::steady_clock::now();
             if (!arguments.drawOnly) {
@@ -163,14 +174,16 @@ int main(int argc, char** argv) {
             drawing.add(drawn);
             frames.add(simulated + drawn);
             quads += renderer->getQuadsDrawnThisFrame();
+            ++measured;
         }
+        double cpuPerFrame = (processCpuMilliseconds() - cpuStart) / std::max(measured, 1);
         std::printf("{\"renderer\":\"%s\",\"width\":%d,\"height\":%d,\"bugs\":%d,\"living\":%d,\"kills\":%d,"
                     "\"frames\":%d,\"quads\":%zu,\"frame_ms\":%.3f,\"frame_p90_ms\":%.3f,"
-                    "\"simulation_ms\":%.3f,\"drawing_ms\":%.3f,\"fps\":%.1f}\n",
+                    "\"simulation_ms\":%.3f,\"drawing_ms\":%.3f,\"cpu_ms\":%.3f,\"fps\":%.1f}\n",
                     arguments.renderer.c_str(), arguments.width, arguments.height, arguments.bugs,
                     battle.livingBugs(), battle.kills(), arguments.frames,
-                    quads / static_cast<size_t>(arguments.frames), frames.median(), frames.percentile(90),
-                    simulation.median(), drawing.median(), 1000.0 / frames.median());
+                    quads / static_cast<size_t>(std::max(measured, 1)), frames.median(), frames.percentile(90),
+                    simulation.median(), drawing.median(), cpuPerFrame, 1000.0 / frames.median());
     }
     window.reset();
     offscreen.reset();
