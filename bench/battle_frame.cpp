@@ -182,8 +182,9 @@ int main(int argc, char** argv) {
                     "\"simulation_ms\":%.3f,\"drawing_ms\":%.3f,\"cpu_ms\":%.3f,\"fps\":%.1f}\n",
                     arguments.renderer.c_str(), arguments.width, arguments.height, arguments.bugs,
                     battle.livingBugs(), battle.kills(), arguments.frames,
-                    quads / static_cast<size_t>(std::max(measured, 1)), frames.median(), frames.percentile(90),
-                    simulation.median(), drawing.median(), cpuPerFrame, 1000.0 / frames.median());
+                    quads / static_cast<size_t>(std::max(measured, 1)), frames.median(),
+                    frames.percentile(90), simulation.median(), drawing.median(), cpuPerFrame,
+                    1000.0 / frames.median());
     }
     window.reset();
     offscreen.reset();

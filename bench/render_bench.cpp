@@ -2,8 +2,10 @@
 // scene graph and SdlRenderer, by raw SDL with one SDL_RenderCopy per sprite, and by raw SDL with
 // one SDL_RenderGeometry call per frame; on SDL's software renderer and, where a display with
 // OpenGL exists (run under `xvfb-run -a`), on OpenGL. At the end a table gives the scene graph's
-// frame rate as a share of the faster raw way's (each way's best of a few interleaved rounds); the
-// goal is 90 % or more on each renderer.
+// frame rate as a share of the faster raw way's: the median of the per-round shares of a few
+// interleaved rounds (A, B, C, A, B, C …, after a warm-up round that is not counted), and their
+// spread (largest minus smallest share). The goal is 95 % or more on each renderer, spread under
+// 5 points. One JSON line per size ("RESULT {...}") is for bench/run.
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -214,8 +216,9 @@ Target& target(int kind) {
 }
 
 /// The ways of one size run in this many interleaved rounds, so that all of them see the same
-/// changes of machine load; the summary takes each way's best round.
-constexpr int ROUNDS = 5;
+/// changes of machine load; round 0 before them warms caches, allocators and the CPU's clock up
+/// and is left out of the summary.
+constexpr int ROUNDS = 7;
 
 /// Milliseconds per frame of one run: wall-clock time and the drawing thread's CPU time.
 struct FrameTimes {
@@ -229,9 +232,12 @@ std::map<std::tuple<int, int, int, int>, FrameTimes>& results() {
     return table;
 }
 
-double threadCpuSeconds() {
+/// CPU time of the drawing thread on the software renderer (it draws on the calling thread), of
+/// the whole process on OpenGL (llvmpipe draws in threads of its own). CPU time is the work done,
+/// whatever else the machine is doing; wall-clock time on a loaded machine is mostly waiting.
+double cpuSeconds(int kind) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(kind == SOFTWARE ? CLOCK_THREAD_CPUTIME_ID : CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -241,12 +247,13 @@ template <class DrawFrame>
 void runFrames(benchmark::State& state, int way, DrawFrame drawFrame) {
     drawFrame(); // uploads and first-use costs stay out of the measurement
     auto start = std::chrono::steady_clock::now();
-    double cpuStart = threadCpuSeconds();
+    const int kind = static_cast<int>(state.range(0));
+    double cpuStart = cpuSeconds(kind);
     for (auto _ : state) {
         drawFrame();
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double cpu = threadCpuSeconds() - cpuStart;
+    double cpu = cpuSeconds(kind) - cpuStart;
     double frames = static_cast<double>(state.iterations());
     results()[{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), way,
                static_cast<int>(state.range(2))}] = {wall * 1000.0 / frames, cpu * 1000.0 / frames};
@@ -367,7 +374,7 @@ void registerAll() {
         for (int count : {1000, 10000, 50000}) {
             // Larger swarms take longer per frame; every run still averages several frames.
             double minSeconds = count <= 1000 ? 0.3 : count <= 10000 ? 0.6 : 1.5;
-            for (int round = 1; round <= ROUNDS; ++round) {
+            for (int round = 0; round <= ROUNDS; ++round) {
                 for (const Benchmark& way : ways) {
                     std::string label = std::string(way.name) + "/" + RENDERER_NAMES[kind];
                     benchmark::RegisterBenchmark(label.c_str(), way.function)
@@ -382,36 +389,61 @@ void registerAll() {
     }
 }
 
-/// The scene graph's frame rate as a share of the faster raw way's. SDL's software renderer draws
-/// on the calling thread, so its thread CPU time is compared (the fairest figure on a loaded
-/// machine); OpenGL (llvmpipe) draws in threads of its own, so there wall-clock time counts.
+/// CPU milliseconds per frame of one way in one round (see cpuSeconds); negative when not measured.
+double millisecondsOf(int kind, int count, int way, int round) {
+    auto it = results().find({kind, count, way, round});
+    return it == results().end() ? -1 : it->second.cpu;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// The scene graph's frame rate as a share of the faster raw way's, per round and summarised.
 void printSummary() {
     std::printf("\n%-9s %8s %12s %12s %14s   %s\n", "renderer", "sprites", "scene graph", "raw copies",
-                "raw geometry", "scene graph / faster raw (ms per frame, best of rounds)");
+                "raw geometry", "scene graph / faster raw (median of rounds, spread)");
     for (int kind : {SOFTWARE, OPENGL}) {
         for (int count : {1000, 10000, 50000}) {
-            auto best = [&](int way) {
-                double result = -1;
-                for (int round = 1; round <= ROUNDS; ++round) {
-                    auto it = results().find({kind, count, way, round});
-                    if (it != results().end()) {
-                        double ms = kind == SOFTWARE ? it->second.cpu : it->second.wall;
-                        result = result < 0 ? ms : std::min(result, ms);
-                    }
+            std::vector<double> ours;
+            std::vector<double> copies;
+            std::vector<double> geometry;
+            for (int round = 1; round <= ROUNDS; ++round) {
+                double o = millisecondsOf(kind, count, SCENE_GRAPH, round);
+                double c = millisecondsOf(kind, count, RAW_COPIES, round);
+                double g = millisecondsOf(kind, count, RAW_GEOMETRY, round);
+                if (o > 0 && c > 0 && g > 0) {
+                    ours.push_back(o);
+                    copies.push_back(c);
+                    geometry.push_back(g);
                 }
-                return result;
-            };
-            double ours = best(SCENE_GRAPH);
-            double copies = best(RAW_COPIES);
-            double geometry = best(RAW_GEOMETRY);
-            if (ours <= 0 || copies <= 0 || geometry <= 0) {
+            }
+            if (ours.empty()) {
                 std::printf("%-9s %8d   not measured\n", RENDERER_NAMES[kind], count);
                 continue;
             }
-            double faster = std::min(copies, geometry);
-            std::printf("%-9s %8d %9.2f ms %9.2f ms %11.2f ms   %3.0f %% of raw %s (%s time)\n",
-                        RENDERER_NAMES[kind], count, ours, copies, geometry, 100.0 * faster / ours,
-                        copies <= geometry ? "copies" : "geometry", kind == SOFTWARE ? "CPU" : "wall");
+            // The faster raw way over all rounds is the reference of every round.
+            bool copiesFaster = median(copies) <= median(geometry);
+            std::vector<double> shares;
+            for (size_t i = 0; i < ours.size(); ++i) {
+                shares.push_back(100.0 * (copiesFaster ? copies[i] : geometry[i]) / ours[i]);
+            }
+            double share = median(shares);
+            double spread = *std::max_element(shares.begin(), shares.end()) -
+                            *std::min_element(shares.begin(), shares.end());
+            const char* reference = copiesFaster ? "copies" : "geometry";
+            const char* clock = kind == SOFTWARE ? "thread cpu" : "process cpu";
+            std::printf("%-9s %8d %9.2f ms %9.2f ms %11.2f ms   %3.0f %% of raw %s, spread %.1f points (%s "
+                        "time, %zu rounds)\n",
+                        RENDERER_NAMES[kind], count, median(ours), median(copies), median(geometry), share,
+                        reference, spread, clock, shares.size());
+            std::printf("RESULT {\"renderer\":\"%s\",\"sprites\":%d,\"ours_ms\":%.4f,\"copies_ms\":%.4f,"
+                        "\"geometry_ms\":%.4f,\"reference\":\"%s\",\"share_percent\":%.2f,"
+                        "\"spread_points\":%.2f,\"rounds\":%zu,\"clock\":\"%s\"}\n",
+                        RENDERER_NAMES[kind], count, median(ours), median(copies), median(geometry),
+                        reference, share, spread, shares.size(), clock);
         }
     }
 }

@@ -107,6 +107,10 @@ int SdlPlatform::run(Application& app) {
             dt = std::clamp((now - lastFrame) / ticksPerSecond, 0.0, MAX_FRAME_SECONDS);
             VirtualSticks::instance().update(*m_touches);
             director.mainLoop(static_cast<float>(dt));
+            if (director.getTotalFrames() == 1) {
+                // The start-up benchmark waits for this line.
+                log::info("platform", "first frame shown");
+            }
         }
         lastFrame = now;
 
