@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("{\"minutes\":%.1f,\"frames\":%d,\"bugs\":%d,\"kills\":%d,\"rss_after_warm_up_kb\":%ld,"
-                "\"rss_at_end_kb\":%ld,\"peak_rss_kb\":%ld}\n",
-                minutes, frames, bugs, battle.kills(), afterWarmUp, residentKilobytes(), usage.ru_maxrss);
+    std::printf("{\"minutes\":%.1f,\"frames\":%d,\"bugs\":%d,\"living_at_end\":%d,\"kills\":%d,"
+                "\"rss_after_warm_up_kb\":%ld,\"rss_at_end_kb\":%ld,\"peak_rss_kb\":%ld}\n",
+                minutes, frames, bugs, battle.livingBugs(), battle.kills(), afterWarmUp, residentKilobytes(),
+                usage.ru_maxrss);
     return 0;
 }

@@ -205,8 +205,11 @@ def part_exact():
     software renderer into memory and simulated, against the same frame's simulation."""
     log("exact: callgrind of one late-battle frame (takes a few minutes)")
     frames = 10
-    draw = callgrind_instructions([program("battle_frame"), "--renderer", "offscreen", "--frames", str(frames),
-                                   "--draw-only"], "engine::Director::drawScene*") / (frames + 1)
+    with tempfile.TemporaryDirectory() as folder:
+        # The screenshot is drawn first, outside the count: it uploads the textures.
+        draw = callgrind_instructions([program("battle_frame"), "--renderer", "offscreen", "--frames", str(frames),
+                                       "--draw-only", "--screenshot", str(Path(folder) / "first.png")],
+                                      "engine::Director::drawScene*") / (frames + 1)
     simulate = callgrind_instructions([program("battle_frame"), "--renderer", "offscreen", "--frames",
                                        str(frames)], "LateBattle::frame*") / (240 + frames)
     return [Row("exact", "late battle: drawing one frame (software, 1136x639)", f"{draw / 1e6:.1f} M instructions",

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/OpaqueBounds.h"
 #include "engine/platform/sdl/QuadClipping.h"
 #include "engine/platform/sdl/SdlScaledCopyCache.h"
 #include "engine/render/Texture.h"
@@ -156,6 +157,8 @@ struct SdlRenderer::TextureData : Texture::RendererData {
     // What SDL was last told, so that unchanged state costs no call.
     Color4B modulation{255, 255, 255, 255};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    /// Where the picture is not transparent (accelerated renderers leave the rest out).
+    OpaqueBounds opaqueBounds;
 
     ~TextureData() override;
 };
@@ -487,7 +490,13 @@ void SdlRenderer::drawGeometry(Texture* texture, const Quad* quads, size_t count
     m_batch->blend = blend;
     PixelRect visible = visibleArea();
     for (size_t i = 0; i < count; ++i) {
-        const Quad& quad = quads[i];
+        Quad quad = quads[i];
+        // Without a GPU every pixel of a quad costs; the transparent margins of sprite frames
+        // are left out (the software renderer copies whole frames, which cost it nothing extra).
+        if (!m_software && data && !data->opaqueBounds.trim(quad)) {
+            ++m_quadsSkippedThisFrame;
+            continue;
+        }
         PixelQuad pixels = toPixels(m_designToPixels, quad);
         if (pixels.minX() >= visible.x1 || pixels.minY() >= visible.y1 || pixels.maxX() <= visible.x0 ||
             pixels.maxY() <= visible.y0) {
@@ -642,6 +651,7 @@ SdlRenderer::TextureData* SdlRenderer::textureDataFor(Texture* texture) {
     }
     data->antiAlias = texture->isAntiAlias();
     SDL_SetTextureScaleMode(data->texture, data->antiAlias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    data->opaqueBounds = m_software ? OpaqueBounds() : OpaqueBounds(w, h, rgba);
     data->failed = false;
     texture->releasePixels();
     return data;
