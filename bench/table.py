@@ -116,7 +116,9 @@ def build(jobs):
     log(f"building in Release in {BUILD.relative_to(ROOT)}")
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-DCMAKE_BUILD_TYPE=Release",
                     "-DZERB_BUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(BUILD), "-j", str(jobs)], check=True, stdout=subprocess.DEVNULL)
+    targets = ["render_bench", "battle_bench", "battle_frame", "battle_soak", "first_frame", "frame_diff", "zerb"]
+    subprocess.run(["cmake", "--build", str(BUILD), "-j", str(jobs), "--target"] + targets, check=True,
+                   stdout=subprocess.DEVNULL)
 
 
 def program(name):
@@ -262,19 +264,23 @@ def part_soak():
                 f"{peaks[5]:.1f} MB", f"{ratio:.2f}", "", "flat (<= 1.05)", ratio <= 1.05)]
 
 
-def part_server():
-    """The ranking server against nginx and Redis, from the server's own benchmark."""
+def part_server(rounds):
+    """The ranking server against nginx and Redis, from the server's own benchmark (its
+    tab-separated summary: case, players, requests/s, p50 and p99 ms, ratios to nginx and Redis)."""
     script = ROOT / "server" / "bench" / "run"
     if not os.access(script, os.X_OK):
         return [Row("server", "ranking server", "not measured", "server/bench/run", "not there yet", "")]
-    log("server: server/bench/run")
-    output = run([str(script)])
+    log("server: server/bench/run (about ten minutes)")
+    with tempfile.TemporaryDirectory() as folder:
+        summary = Path(folder) / "server.tsv"
+        run([str(script), "--rounds", str(rounds), "--summary", str(summary)])
+        lines = summary.read_text().splitlines()
     rows = []
-    for result in json_lines(output):
-        rows.append(Row("server", str(result.get("figure", result.get("name", "?"))),
-                        str(result.get("ours", result.get("value", ""))), str(result.get("reference_name", "")),
-                        str(result.get("reference", "")), str(result.get("ratio", ""))))
-    return rows or [Row("server", "server/bench/run", output.strip()[-200:], "", "", "")]
+    for line in lines[1:]:
+        case, players, rps, p50, p99, to_nginx, to_redis = line.split("\t")
+        rows.append(Row("server", f"{case}, {int(players):,} players", f"{float(rps):,.0f} req/s (p99 {p99} ms)",
+                        "nginx / Redis", "same run", f"{to_nginx} / {to_redis}"))
+    return rows
 
 
 def part_web():
@@ -364,7 +370,7 @@ def main():
                 elif part == "soak":
                     rows += part_soak()
                 elif part == "server":
-                    rows += part_server()
+                    rows += part_server(rounds)
                 elif part == "web":
                     rows += part_web()
             except (RuntimeError, subprocess.SubprocessError, OSError, ValueError, KeyError) as error:
