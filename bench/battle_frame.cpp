@@ -16,8 +16,10 @@
 #include "bench/support/FrameTimes.h"
 #include "bench/support/LateBattle.h"
 #include "engine/core/Director.h"
+#include "engine/platform/desktop/DesktopServices.h"
 #include "engine/platform/sdl/SdlOffscreenRenderer.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlServices.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/scene/Scene.h"
 
@@ -100,6 +102,8 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::installSdlServices();
+    engine::installDesktopServices();
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
         std::fprintf(stderr,

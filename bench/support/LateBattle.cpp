@@ -5,8 +5,6 @@
 #include "engine/core/Director.h"
 #include "engine/data/Value.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/desktop/DesktopServices.h"
-#include "engine/platform/sdl/SdlServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
@@ -42,8 +40,6 @@ PartsGameEnemySprite* enemyOf(engine::Node* node) {
 
 LateBattle::LateBattle(const Options& options) : m_options(options) {
     engine::log::setMinimumLevel(engine::log::Level::Warning);
-    engine::installSdlServices();
-    engine::installDesktopServices();
     engine::Director& director = engine::Director::instance();
     director.reset();
     director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);

@@ -19,7 +19,8 @@ class SpriteBatchNode;
 /// items and their pick-up effects) and fresh bugs come in at the arena's edges to keep the crowd
 /// at its size; without, the bugs cannot be hurt and the crowd stays exactly as it was placed.
 ///
-/// The director must have its frame size set before construction; the battle is the running
+/// The backend's services (pictures, fonts, saved state) must be installed and the director's
+/// frame size set before construction; the battle is the running
 /// scene until the object is destroyed. Warm-up frames (the crowd forming around the robot) run
 /// in the constructor.
 class LateBattle {
