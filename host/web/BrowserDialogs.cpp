@@ -5,9 +5,7 @@
 
 namespace {
 
-EM_JS(int, browserConfirm, (const char* message), { return window.confirm(UTF8ToString(message)) ? 1 : 0; });
-
-EM_JS(void, browserAlert, (const char* message), { window.alert(UTF8ToString(message)); });
+constexpr const char* OK_CAPTION = "OK";
 
 EM_JS(int, browserCopy, (const char* text), {
     if (!navigator.clipboard || !window.isSecureContext)
@@ -31,14 +29,17 @@ EM_JS(char*, browserPrompt, (const char* message, const char* suggestion), {
 
 } // namespace
 
-bool BrowserDialogs::askYesNo(const std::string& title, const std::string& message,
-                              const std::string& yesLabel, const std::string& noLabel) {
-    std::string text = title + "\n\n" + message + "\n\nOK: " + yesLabel + "    Cancel: " + noLabel;
-    return browserConfirm(text.c_str()) != 0;
+void BrowserDialogs::askYesNo(const std::string& message, const std::string& yesLabel,
+                              const std::string& noLabel, std::function<void(bool)> answered) {
+    m_questions.ask(message, {yesLabel, noLabel}, [answered = std::move(answered)](int index) {
+        if (answered) {
+            answered(index == 0);
+        }
+    });
 }
 
-void BrowserDialogs::tell(const std::string& title, const std::string& message) {
-    browserAlert((title + "\n\n" + message).c_str());
+void BrowserDialogs::tell(const std::string& message) {
+    m_questions.ask(message, {OK_CAPTION}, nullptr);
 }
 
 bool BrowserDialogs::copyToClipboard(const std::string& text) {

@@ -1,15 +1,17 @@
 # The page's program: zerb.js with zerb.wasm beside it, and zerb.data, the package of the game's
 # files that the page downloads first. The page itself is web/index.html (scripts/web copies it).
 #
-# The web host is the desktop's (its dialogs shown by the browser), so the parts of host/desktop
-# that do not use SDL are compiled in.
+# The web host is the desktop's (its questions drawn in the canvas, the name asked by the
+# browser), so the parts of host/desktop that do not use SDL are compiled in.
 set(ZERB_WEB_HOST_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/web/BrowserDialogs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/CommandLine.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/DesktopControls.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/DesktopHost.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/desktop/InWindowQuestions.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/NotificationStore.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/desktop/QuestionPanel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/desktop/StateDump.cpp)
 add_executable(zerb_web ${ZERB_WEB_HOST_SOURCES})
 set_target_properties(zerb_web PROPERTIES OUTPUT_NAME zerb SUFFIX .js)
