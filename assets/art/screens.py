@@ -123,15 +123,17 @@ def title_picture(images, density):
         board.paste(bug, x, y)
     boss = scaled(bug_picture(images, 5, 2, KIND_COLOURS[5], mirror=True), 1.9)
     board.paste(boss, 930, 560)
+    # The logo, the subtitle and the call to tap keep to y 190 .. 660, the band a 21:9 phone
+    # shows of the picture (182.6 .. 669.4); taller screens show more sky and grass around them.
     # the robot, rock raised
-    board.paste(_soft_shape(260, 60, density, "ellipse", (0, 0, 0, 70)), 330, 728)
-    board.paste(scaled(images["robo_a_0003.png"], 1.85), 330, 570)
-    board.paste(scaled(images["ball_max_0002.png"], 0.8), 452, 418)
-    board.paste(scaled(images["ball.png"], 0.78), 452, 418)
-    board.paste(rasterize(logo_svg(760, 250, 200), 760 * density, 250 * density), 568, 232)
-    board.outlined_text((568, 348), "G くじょ大作戦!", 44, fill=(255, 242, 122, 255), width=6)
-    board.paste(_soft_shape(420, 70, density, "pill", (26, 16, 32, 150)), 568, 668)
-    board.outlined_text((568, 668), "TAP TO START", 40, width=6, latin=True)
+    board.paste(_soft_shape(230, 52, density, "ellipse", (0, 0, 0, 70)), 250, 702)
+    board.paste(scaled(images["robo_a_0003.png"], 1.6), 250, 564)
+    board.paste(scaled(images["ball_max_0002.png"], 0.7), 355, 433)
+    board.paste(scaled(images["ball.png"], 0.68), 355, 433)
+    board.paste(rasterize(logo_svg(600, 197, 158), 600 * density, 197 * density), 568, 290)
+    board.outlined_text((610, 410), "G くじょ大作戦!", 40, fill=(255, 242, 122, 255), width=6)
+    board.paste(_soft_shape(400, 66, density, "pill", (26, 16, 32, 150)), 568, 620)
+    board.outlined_text((568, 620), "TAP TO START", 38, width=6, latin=True)
     return board.image
 
 

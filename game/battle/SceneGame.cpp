@@ -44,6 +44,8 @@ constexpr std::array<const char*, 14> SOUND_EFFECTS{
 
 constexpr const char* MAP_FILE = "tiled/tile.tmx";
 constexpr const char* HEADER_FILE = "image/Header_1.json";
+/// The top of the visible area of a 16:9 screen: (852 + 1136 × 9 / 16) / 2.
+constexpr float HEADER_LAID_OUT_FOR_TOP = 745.5f;
 constexpr const char* DEAD_EFFECT_TEXTURE = "effect/zerb_dead.png";
 constexpr size_t DEAD_EFFECT_CAPACITY = 500;
 
@@ -390,6 +392,9 @@ void SceneGame::initView() {
         engine::log::error(LOG_TAG, "header %s is unreadable; the battle runs without it", HEADER_FILE);
         m_header = engine::Node::create();
     }
+    // The header is drawn for the top of a 16:9 screen; on any other shape it keeps to the top
+    // of the visible area.
+    m_header->setPositionY(origin.y + visibleSize.height - HEADER_LAID_OUT_FOR_TOP);
     addChild(m_header);
     m_hpBar = findChild<engine::LoadingBar>(m_header, TAG_HEADER_HP_BAR, "HP bar");
     m_mpBar = findChild<engine::LoadingBar>(m_header, TAG_HEADER_MP_BAR, "MP bar");
@@ -415,7 +420,7 @@ void SceneGame::initView() {
     engine::Button* pauseButton = engine::Button::create("button_poze.png");
     if (bombButton != nullptr) {
         pauseButton->setPosition(bombButton->getPositionX() - bombButton->getContentSize().width,
-                                 bombButton->getPositionY());
+                                 m_header->getPositionY() + bombButton->getPositionY());
     } else {
         pauseButton->setPosition(origin.x + visibleSize.width - pauseButton->getContentSize().width,
                                  origin.y + visibleSize.height - pauseButton->getContentSize().height);

@@ -14,7 +14,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "game/growth/PartsGameLevelUpLayerDelegate.h"
 #include "game/screens/PopUpLayer.h"
-#include "game/screens/TallScreenLift.h"
+#include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
 
@@ -137,9 +137,7 @@ bool PartsGameLevelUpLayer::init() {
     reportMissingChildren();
 
     if (engine::Node* reference = getChild(TAG_LIFT_REFERENCE)) {
-        if (float lift = TallScreenLift::forReference(*reference); lift > 0) {
-            m_layoutRoot->setPositionY(lift);
-        }
+        ScreenFit::forLayout(*m_layoutRoot, *reference).applyTo(*m_layoutRoot);
     }
 
     m_remainingLabel = dynamic_cast<engine::Label*>(getChild(TAG_REMAINING_LABEL));

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/app/NativeLauncher.h"
-#include "game/screens/TallScreenLift.h"
+#include "game/screens/ScreenFit.h"
 #include "game/store/SoundEffect.h"
 
 #include <string>
@@ -73,9 +73,7 @@ bool SceneHelp::initView() {
 
     m_pagePicture = dynamic_cast<engine::Sprite*>(root->getChildByTag(TAG_PAGE));
     if (m_pagePicture != nullptr) {
-        if (float lift = TallScreenLift::forReference(*m_pagePicture); lift > 0) {
-            root->setPosition(0, lift);
-        }
+        ScreenFit::forLayout(*root, *m_pagePicture).applyTo(*root);
     } else {
         engine::log::warn("help", "%s has no page picture (tag %d)", LAYOUT_FILE, TAG_PAGE);
     }

@@ -18,7 +18,7 @@
 #include "game/screens/SceneHelp.h"
 #include "game/screens/SceneMission.h"
 #include "game/screens/SceneShop.h"
-#include "game/screens/TallScreenLift.h"
+#include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -150,10 +150,8 @@ bool SceneHome::initView() {
     addChild(m_layoutRoot, Z_SCREEN);
 
     if (engine::Node* reference = getLayoutChild(TAG_LIFT_REFERENCE)) {
-        m_layoutLift = TallScreenLift::forReference(*reference);
-        if (m_layoutLift > 0) {
-            m_layoutRoot->setPosition(0, m_layoutLift);
-        }
+        m_fit = ScreenFit::forLayout(*m_layoutRoot, *reference);
+        m_fit.applyTo(*m_layoutRoot);
     }
 
     for (int tag : {TAG_START, TAG_SHOP_BUTTON, TAG_MISSION_BUTTON, TAG_HELP_BUTTON, TAG_LEVEL_UP_BUTTON}) {

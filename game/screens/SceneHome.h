@@ -6,6 +6,7 @@
 #include "game/online/DataManagerHomeDelegate.h"
 #include "game/screens/PopUpLayerDelegate.h"
 #include "game/screens/SceneShopDelegate.h"
+#include "game/screens/ScreenFit.h"
 
 namespace engine {
 class Label;
@@ -90,7 +91,8 @@ public:
     engine::Node* getLayoutRoot() const { return m_layoutRoot; }
     bool areButtonsEnabled() const { return m_buttonsEnabled; }
     engine::Layer* getRankingContainer() const { return m_rankingContainer; }
-    float getLayoutLift() const { return m_layoutLift; }
+    float getLayoutLift() const { return m_fit.getLift(); }
+    const ScreenFit& getLayoutFit() const { return m_fit; }
 
 private:
     /// The layout's child with `tag`, or nullptr (logged).
@@ -108,5 +110,5 @@ private:
     engine::Node* m_layoutRoot = nullptr;
     bool m_buttonsEnabled = true;
     engine::Layer* m_rankingContainer = nullptr;
-    float m_layoutLift = 0;
+    ScreenFit m_fit;
 };

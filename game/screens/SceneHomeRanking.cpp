@@ -35,7 +35,7 @@ void SceneHome::setScrollView() {
     }
 
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
-    holder->setPositionY(m_layoutLift);
+    m_fit.applyTo(*holder);
     // Over the layout (it arrives later), beneath any overlay open by now.
     addChild(holder, Z_SCREEN, TAG_RANKING_BOARD);
 

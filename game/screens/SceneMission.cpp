@@ -11,7 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/screens/MissionConditions.h"
 #include "game/screens/PartsMissionCellLayer.h"
-#include "game/screens/TallScreenLift.h"
+#include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/Utility.h"
 
@@ -69,10 +69,8 @@ bool SceneMission::initView() {
     addChild(root);
 
     if (engine::Node* reference = root->getChildByTag(TAG_LIFT_REFERENCE)) {
-        m_layoutLift = TallScreenLift::forReference(*reference);
-        if (m_layoutLift > 0) {
-            root->setPosition(0, m_layoutLift);
-        }
+        m_fit = ScreenFit::forLayout(*root, *reference);
+        m_fit.applyTo(*root);
     } else {
         engine::log::warn(LOG_TAG, "%s has no lift reference (tag %d)", LAYOUT_FILE, TAG_LIFT_REFERENCE);
     }
@@ -95,7 +93,7 @@ void SceneMission::setScrollView() {
         return;
     }
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
-    holder->setPositionY(m_layoutLift);
+    m_fit.applyTo(*holder);
     addChild(holder);
 
     engine::ValueVector missions = engine::PlistReader::readVector(MISSION_FILE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "game/screens/ScreenFit.h"
 
 namespace engine {
 class Node;
@@ -29,10 +30,11 @@ public:
 
     engine::Node* getLayoutRoot() const { return m_layoutRoot; }
     engine::Layer* getListContainer() const { return m_listContainer; }
-    float getLayoutLift() const { return m_layoutLift; }
+    float getLayoutLift() const { return m_fit.getLift(); }
+    const ScreenFit& getLayoutFit() const { return m_fit; }
 
 private:
     engine::Node* m_layoutRoot = nullptr;
     engine::Layer* m_listContainer = nullptr;
-    float m_layoutLift = 0;
+    ScreenFit m_fit;
 };

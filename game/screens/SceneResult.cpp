@@ -11,7 +11,7 @@
 #include "game/app/NativeLauncher.h"
 #include "game/app/SceneManager.h"
 #include "game/battle/DataManagerGame.h"
-#include "game/screens/TallScreenLift.h"
+#include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
 #include "game/store/Utility.h"
@@ -94,10 +94,8 @@ bool SceneResult::initView() {
     addChild(root);
 
     if (engine::Node* reference = root->getChildByTag(TAG_LIFT_REFERENCE)) {
-        m_layoutLift = TallScreenLift::forReference(*reference);
-        if (m_layoutLift > 0) {
-            root->setPosition(0, m_layoutLift);
-        }
+        m_fit = ScreenFit::forLayout(*root, *reference);
+        m_fit.applyTo(*root);
     } else {
         engine::log::warn(LOG_TAG, "%s has no lift reference (tag %d)", LAYOUT_FILE, TAG_LIFT_REFERENCE);
     }
@@ -231,9 +229,10 @@ void SceneResult::showOk() {
     float okWidth = m_okButton != nullptr ? m_okButton->getContentSize().width : 0;
     engine::Vec2 okTarget{okPosition.x + okWidth, okPosition.y};
 
-    // The share button lies on the result layer itself, beside the lifted layout.
+    // The share button lies on the result layer itself, beside the fitted layout.
     engine::Button* share = engine::Button::create(SHARE_FRAME);
-    share->setPosition(okPosition.x - okWidth, okPosition.y + m_layoutLift);
+    share->setPosition(m_fit.toScreen({okPosition.x - okWidth, okPosition.y}));
+    share->setScale(m_fit.getScale());
     share->setOpacity(0);
     share->addClickEventListener([](engine::Ref*) {
         SoundEffect::play(SOUND_BUTTON);
@@ -241,6 +240,7 @@ void SceneResult::showOk() {
     });
     engine::Label* caption = engine::Label::createWithBMFont(SHARE_FONT, SHARE_CAPTION);
     caption->setPosition(share->getPosition());
+    caption->setScale(m_fit.getScale());
     caption->setOpacity(0);
     addChild(share);
     addChild(caption);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "game/screens/ScreenFit.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +58,8 @@ public:
     int getState() const { return m_state; }
     bool isActive() const { return m_active; }
     /// How far the layout root was moved up for a tall screen.
-    float getLayoutLift() const { return m_layoutLift; }
+    float getLayoutLift() const { return m_fit.getLift(); }
+    const ScreenFit& getLayoutFit() const { return m_fit; }
 
 private:
     bool initWithRecords(records battle);
@@ -87,5 +89,5 @@ private:
     engine::Button* m_okButton = nullptr;
     engine::Node* m_okCompanion = nullptr;
     engine::Button* m_skipButton = nullptr;
-    float m_layoutLift = 0;
+    ScreenFit m_fit;
 };

@@ -12,7 +12,7 @@
 #include "game/app/NativeLauncher.h"
 #include "game/screens/PartsShopCellLayer.h"
 #include "game/screens/PopUpLayer.h"
-#include "game/screens/TallScreenLift.h"
+#include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
 #include "game/store/Utility.h"
@@ -111,10 +111,8 @@ bool SceneShop::initView() {
     addChild(m_layoutRoot);
 
     if (engine::Node* reference = m_layoutRoot->getChildByTag(TAG_LIFT_REFERENCE)) {
-        m_layoutLift = TallScreenLift::forReference(*reference);
-        if (m_layoutLift > 0) {
-            m_layoutRoot->setPosition(0, m_layoutLift);
-        }
+        m_fit = ScreenFit::forLayout(*m_layoutRoot, *reference);
+        m_fit.applyTo(*m_layoutRoot);
     } else {
         engine::log::warn("shop", "%s has no node with tag %d; the layout is not lifted", LAYOUT_FILE,
                           TAG_LIFT_REFERENCE);
@@ -159,7 +157,7 @@ void SceneShop::setScrollView() {
         return;
     }
     auto* holder = engine::LayerColor::create(TRANSPARENT_COLOR);
-    holder->setPositionY(m_layoutLift);
+    m_fit.applyTo(*holder);
     addChild(holder);
 
     m_catalog.load();

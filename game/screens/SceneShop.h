@@ -4,6 +4,7 @@
 #include "game/screens/PartsShopCellLayerDelegate.h"
 #include "game/screens/PopUpLayerDelegate.h"
 #include "game/screens/SceneShopDelegate.h"
+#include "game/screens/ScreenFit.h"
 #include "game/screens/ShopCatalog.h"
 
 namespace engine {
@@ -42,7 +43,8 @@ public:
     /// The cell of item `item` (1 to 10), or nullptr.
     PartsShopCellLayer* getCell(int item) const;
     bool isAcceptingTaps() const { return m_acceptingTaps; }
-    float getLayoutLift() const { return m_layoutLift; }
+    float getLayoutLift() const { return m_fit.getLift(); }
+    const ScreenFit& getLayoutFit() const { return m_fit; }
 
     /// Told after every purchase; not owned, may stay empty.
     SceneShopDelegate* delegate = nullptr;
@@ -61,6 +63,6 @@ private:
     PartsShopCellLayer* m_selectedCell = nullptr;
     int m_selectedPrice = 0;
     int m_selectedItem = 0;
-    float m_layoutLift = 0;
+    ScreenFit m_fit;
     ShopCatalog m_catalog;
 };

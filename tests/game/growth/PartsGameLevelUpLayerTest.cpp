@@ -386,8 +386,8 @@ TEST_F(PartsGameLevelUpLayerTest, OnATallScreenThePanelKeepsAMarginAboveTheBotto
     for (const Case& c : {Case{639, 0}, Case{500, (852 - 500) / 2.0f + 100 - 211}}) {
         engine::Director::instance().setFrameSize({1136, c.frameHeight});
         ASSERT_NE(open(), nullptr);
-        EXPECT_FLOAT_EQ(root->getPositionY(), c.lift) << c.frameHeight;
-        EXPECT_FLOAT_EQ(root->getPositionX(), 0) << c.frameHeight;
+        EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, 211}).y, 211 + c.lift) << c.frameHeight;
+        EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, 211}).x, 568) << c.frameHeight;
         layer->removeFromParent();
     }
 }

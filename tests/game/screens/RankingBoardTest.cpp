@@ -172,7 +172,9 @@ TEST_F(RankingBoardTest, TheBoardRisesWithTheLayout) {
     engine::Director::instance().setFrameSize({1136, 500});
     ASSERT_NE(openHome(), nullptr);
     receive(answerWith(2, 3));
-    EXPECT_FLOAT_EQ(home->getChildByTag(SceneHome::TAG_RANKING_BOARD)->getPositionY(), 60);
+    engine::Node* board = home->getChildByTag(SceneHome::TAG_RANKING_BOARD);
+    EXPECT_EQ(board->getPosition(), home->getLayoutRoot()->getPosition());
+    EXPECT_FLOAT_EQ(board->getScale(), home->getLayoutRoot()->getScale());
 }
 
 TEST_F(RankingBoardTest, TheRankingServersAnswerBuildsTheBoard) {

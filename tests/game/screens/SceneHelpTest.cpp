@@ -142,8 +142,9 @@ class SceneHelpLiftTest : public SceneHelpTest, public ::testing::WithParamInter
 TEST_P(SceneHelpLiftTest, PageStaysAHundredPointsAboveTheVisibleBottom) {
     engine::Director::instance().setFrameSize(GetParam().frame);
     ASSERT_NE(open(&delegate), nullptr);
-    EXPECT_FLOAT_EQ(root->getPositionX(), 0);
-    EXPECT_FLOAT_EQ(root->getPositionY(), GetParam().lift);
+    // The page's lower edge, in the middle, is where the lift puts it.
+    EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, 216}).x, 568);
+    EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, 216}).y, 216 + GetParam().lift);
 }
 
 // The 520-point page stands at y 476, so its lower edge is at 216. A 1136 × 500 window shows

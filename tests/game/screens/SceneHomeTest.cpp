@@ -327,8 +327,7 @@ TEST_F(SceneHomeTest, ATallScreenLiftsTheLayout) {
     engine::Director::instance().setFrameSize({1136, 500});
     ASSERT_NE(openHome(), nullptr);
     EXPECT_FLOAT_EQ(home->getLayoutLift(), 60);
-    EXPECT_FLOAT_EQ(home->getLayoutRoot()->getPositionX(), 0);
-    EXPECT_FLOAT_EQ(home->getLayoutRoot()->getPositionY(), 60);
+    EXPECT_EQ(home->getLayoutRoot()->convertToWorldSpace({568, 216}), (engine::Vec2{568, 276}));
 }
 
 TEST_F(SceneHomeTest, LeavingTheHomeScreenDeletesTheRankingClient) {

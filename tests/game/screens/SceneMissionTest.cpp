@@ -160,8 +160,11 @@ TEST_F(SceneMissionTest, ATallScreenLiftsTheLayoutAndTheList) {
     ASSERT_GT(expectedLift, 0) << "the case needs a layout that must rise";
     ASSERT_NE(open(), nullptr);
     EXPECT_FLOAT_EQ(missions->getLayoutLift(), expectedLift);
-    EXPECT_FLOAT_EQ(missions->getLayoutRoot()->getPositionY(), expectedLift);
-    EXPECT_FLOAT_EQ(scrollView()->getParent()->getPositionY(), expectedLift);
+    engine::Node* root = missions->getLayoutRoot();
+    EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, bottom}).y, bottom + expectedLift);
+    // The list's holder goes with the layout.
+    EXPECT_EQ(scrollView()->getParent()->getPosition(), root->getPosition());
+    EXPECT_FLOAT_EQ(scrollView()->getParent()->getScale(), root->getScale());
 }
 
 TEST_F(SceneMissionTest, AnUnreadableMissionFileGivesAnEmptyList) {

@@ -398,18 +398,21 @@ TEST_P(SceneResultLiftTest, PanelStaysAHundredPointsAboveTheVisibleBottom) {
     engine::Director::instance().setFrameSize(GetParam().frame);
     ASSERT_NE(open({0, 0, 0, 0, 0}), nullptr);
     EXPECT_FLOAT_EQ(result->getLayoutLift(), GetParam().lift);
-    EXPECT_FLOAT_EQ(root->getPositionX(), 0);
-    EXPECT_FLOAT_EQ(root->getPositionY(), GetParam().lift);
+    // The panel's lower edge, in the middle, is where the lift puts it.
+    EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, 211}).x, 568);
+    EXPECT_FLOAT_EQ(root->convertToWorldSpace({568, 211}).y, 211 + GetParam().lift);
 
-    // The share button lies on the result layer, so it is lifted by hand.
+    // The share button lies on the result layer, so it is placed and sized like the layout by hand.
     finish();
     engine::Button* ok = button(SceneResult::TAG_OK);
     ASSERT_EQ(shareButtons().size(), 1u);
+    const ScreenFit& fit = result->getLayoutFit();
     engine::Vec2 sharePosition = shareButtons()[0]->getPosition();
-    EXPECT_FLOAT_EQ(sharePosition.x, 568 - ok->getContentSize().width);
-    EXPECT_FLOAT_EQ(sharePosition.y, 300 + GetParam().lift);
+    EXPECT_EQ(sharePosition, fit.toScreen({568 - ok->getContentSize().width, 300}));
+    EXPECT_FLOAT_EQ(shareButtons()[0]->getScale(), root->getScale());
     ASSERT_EQ(shareCaptions().size(), 1u);
     EXPECT_EQ(shareCaptions()[0]->getPosition(), sharePosition);
+    EXPECT_FLOAT_EQ(shareCaptions()[0]->getScale(), root->getScale());
 }
 
 // The 530-point panel stands at y 476, so its lower edge is at 211. A 1136 × 500 window shows the

@@ -88,8 +88,10 @@ TEST_F(SceneShopTest, TallScreensLiftTheLayoutAndTheList) {
     float expected = limit - (476 - 0.5f * 530);
     ASSERT_FLOAT_EQ(expected, 115);
     EXPECT_FLOAT_EQ(shop->getLayoutLift(), expected);
-    EXPECT_FLOAT_EQ(layoutRoot()->getPositionY(), expected);
-    EXPECT_FLOAT_EQ(scrollView()->getParent()->getPositionY(), expected);
+    EXPECT_FLOAT_EQ(layoutRoot()->convertToWorldSpace({568, 211}).y, 211 + expected);
+    // The list's holder goes with the layout.
+    EXPECT_EQ(scrollView()->getParent()->getPosition(), layoutRoot()->getPosition());
+    EXPECT_FLOAT_EQ(scrollView()->getParent()->getScale(), layoutRoot()->getScale());
 }
 
 TEST_F(SceneShopTest, CellsStandInTwoRowsOfColumns) {

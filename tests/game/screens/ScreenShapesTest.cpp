@@ -1,0 +1,309 @@
+// Every screen of the game on every screen shape from a 4:3 tablet to a 21:9 phone: nothing that
+// shows information or takes a tap may lie outside the visible area, and the sticks stay in the
+// lower corners under the thumbs.
+//
+// With ZERB_SCREEN_SHAPES_DIR set to a folder, each case also draws its screen into
+// "<screen>-<shape>.png" there; tools/screen_shapes_sheet makes the contact sheet of them.
+#include "../growth/LevelUpLayerAnswers.h"
+#include "SceneHomeTestFixture.h"
+#include "ShownNodes.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "game/app/SceneTitle.h"
+#include "game/battle/SceneGame.h"
+#include "game/growth/PartsGameLevelUpLayer.h"
+#include "game/screens/PartsShopCellLayer.h"
+#include "game/screens/SceneHelp.h"
+#include "game/screens/SceneResult.h"
+#include "game/screens/SceneShop.h"
+#include "game/store/SaveKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+namespace {
+
+struct Shape {
+    const char* name;
+    engine::Size pixels;
+};
+
+const Shape SHAPES[] = {
+    {"4x3", {1024, 768}},     {"16x10", {1280, 800}}, {"16x9", {1920, 1080}},
+    {"19_5x9", {2340, 1080}}, {"20x9", {2400, 1080}}, {"21x9", {2520, 1080}},
+};
+
+enum class Screen {
+    Title,
+    Battle,
+    Pause,
+    QuitQuestion,
+    SkipNotice,
+    LevelUp,
+    LevelUpExplanation,
+    LevelUpQuestion,
+    Help,
+    Result,
+    Home,
+    MissionCleared,
+    Shop,
+    ShopQuestion,
+    Missions,
+};
+
+struct ScreenCase {
+    const char* name;
+    Screen screen;
+};
+
+const ScreenCase SCREENS[] = {
+    {"title", Screen::Title},
+    {"battle", Screen::Battle},
+    {"pause", Screen::Pause},
+    {"quitQuestion", Screen::QuitQuestion},
+    {"skipNotice", Screen::SkipNotice},
+    {"levelUp", Screen::LevelUp},
+    {"levelUpExplanation", Screen::LevelUpExplanation},
+    {"levelUpQuestion", Screen::LevelUpQuestion},
+    {"help", Screen::Help},
+    {"result", Screen::Result},
+    {"home", Screen::Home},
+    {"missionCleared", Screen::MissionCleared},
+    {"shop", Screen::Shop},
+    {"shopQuestion", Screen::ShopQuestion},
+    {"missions", Screen::Missions},
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) {
+    *os << shape.name;
+}
+
+void PrintTo(const ScreenCase& screen, std::ostream* os) {
+    *os << screen.name;
+}
+
+/// The arena scrolls under the robot and the full-screen backgrounds are made to be cropped.
+bool isScenery(const engine::Node& node) {
+    if (node.getClassName() == "TMXTiledMap") {
+        return true;
+    }
+    auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    return sprite != nullptr &&
+           (sprite->getSpriteFrameName() == "bg.png" || sprite->getSpriteFrameName() == "top.png");
+}
+
+class ScreenShapesTest : public zerbtest::SceneHomeTestFixture,
+                         public testing::WithParamInterface<std::tuple<ScreenCase, Shape>> {
+protected:
+    void SetUp() override {
+        SceneHomeTestFixture::SetUp();
+        SaveKeys::helpFinished.write(screen().screen == Screen::Help ? 0 : 1);
+        engine::Director::instance().setFrameSize(shape().pixels);
+    }
+
+    const ScreenCase& screen() const { return std::get<0>(GetParam()); }
+    const Shape& shape() const { return std::get<1>(GetParam()); }
+
+    /// Builds the screen in the test scene as the player meets it.
+    void build() {
+        switch (screen().screen) {
+        case Screen::Title:
+            scene->addChild(SceneTitle::create());
+            break;
+        case Screen::Battle:
+            startBattle();
+            // The combo display fades in with the second quick kill.
+            header()->getChildByTag(3)->setOpacity(255);
+            break;
+        case Screen::Pause:
+            startBattle()->tapPause();
+            break;
+        case Screen::QuitQuestion:
+            startBattle()->tapPause();
+            battle->tapNegativeButton(
+                dynamic_cast<engine::Layer*>(battle->getChildByTag(SceneGame::TAG_POPUP_PAUSE)));
+            break;
+        case Screen::SkipNotice:
+            SaveKeys::bestStagesCleared.write(5);
+            startBattle();
+            step(3 * 60 + 10);
+            break;
+        case Screen::LevelUp:
+        case Screen::LevelUpExplanation:
+        case Screen::LevelUpQuestion:
+            openLevelUp();
+            break;
+        case Screen::Help:
+            startBattle();
+            break;
+        case Screen::Result:
+            showResult();
+            break;
+        case Screen::Home:
+            openHomeWithRanking();
+            break;
+        case Screen::MissionCleared:
+            openHomeWithRanking();
+            home->showMissionCompPopUp(38);
+            break;
+        case Screen::Shop:
+        case Screen::ShopQuestion:
+            openHomeWithRanking();
+            pressHomeButton(31);
+            if (screen().screen == Screen::ShopQuestion) {
+                auto* shop = dynamic_cast<SceneShop*>(home->getChildByTag(SceneHome::TAG_SHOP));
+                shop->onTapBuyBtn(shop->getCell(1));
+            }
+            break;
+        case Screen::Missions:
+            openHomeWithRanking();
+            pressHomeButton(32);
+            break;
+        }
+        step(2);
+    }
+
+    SceneGame* startBattle() {
+        battle = SceneGame::create();
+        scene->addChild(battle);
+        return battle;
+    }
+
+    engine::Node* header() const {
+        for (engine::Node* child : battle->getChildren()) {
+            if (child->getChildByTag(2317) != nullptr) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    void openLevelUp() {
+        SaveKeys::levelUpExplanationSeen.write(screen().screen == Screen::LevelUpExplanation ? 0 : 1);
+        SaveKeys::unspentStatusPoints.write(4);
+        startBattle();
+        auto* layer = PartsGameLevelUpLayer::create();
+        battle->addChild(layer, SceneGame::Z_LEVEL_UP_LAYER, SceneGame::TAG_LEVEL_UP_LAYER);
+        if (screen().screen == Screen::LevelUpQuestion) {
+            layer->tapBtn(zerbtest::levelUpConfirmButton(layer));
+        }
+    }
+
+    void showResult() {
+        startBattle();
+        DataManagerGame* data = DataManagerGame::sharedDataManager();
+        data->setScoreCount(1234567);
+        data->setKillCount(345);
+        data->setCoinCount(890);
+        data->setWaveClearCount(12);
+        battle->showResult();
+        SceneResult* result = nullptr;
+        for (engine::Node* child : battle->getChildren()) {
+            result = result != nullptr ? result : dynamic_cast<SceneResult*>(child);
+        }
+        ASSERT_NE(result, nullptr);
+        for (engine::Node* child : result->getChildren()) {
+            if (engine::Node* skip = child->getChildByTag(SceneResult::TAG_SKIP)) {
+                result->tapBtn(skip);
+            }
+        }
+        step(60, 1.0f / 30);
+    }
+
+    void openHomeWithRanking() {
+        ASSERT_NE(openHome(), nullptr);
+        std::string entries;
+        for (int k = 1; k <= 10; ++k) {
+            entries += (k > 1 ? "," : "") + std::string(R"({"name":"むしむしハンター)") + std::to_string(k) +
+                       R"(","score":")" + std::to_string(9876543 - k * 1000) + R"(","rank":")" +
+                       std::to_string(k) + R"("})";
+        }
+        DataManagerHome::sharedDataManager()->jsonParse(R"({"world_normal":[)" + entries +
+                                                        R"(],"myrank_normal":123})");
+    }
+
+    void drawIfAsked() const {
+        const char* folder = std::getenv("ZERB_SCREEN_SHAPES_DIR");
+        if (folder == nullptr) {
+            return;
+        }
+        auto target = engine::OffscreenRenderer::create(static_cast<int>(shape().pixels.width),
+                                                        static_cast<int>(shape().pixels.height));
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->renderFrameToPng(std::string(folder) + "/" + screen().name + "-" + shape().name +
+                                             ".png"));
+    }
+
+    SceneGame* battle = nullptr;
+};
+
+TEST_P(ScreenShapesTest, EverythingShownLiesOnTheScreen) {
+    build();
+    drawIfAsked();
+    const std::vector<zerbtest::ShownNode> outside =
+        zerbtest::nodesOutside(zerbtest::shownNodes(scene, isScenery), zerbtest::visibleArea());
+    EXPECT_TRUE(outside.empty()) << "outside the visible area " << zerbtest::visibleArea().origin.y << " - "
+                                 << zerbtest::visibleArea().getMaxY() << ":\n"
+                                 << zerbtest::describe(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesTest,
+                         testing::Combine(testing::ValuesIn(SCREENS), testing::ValuesIn(SHAPES)),
+                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+class ScreenShapesUseTest : public zerbtest::SceneHomeTestFixture, public testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        SceneHomeTestFixture::SetUp();
+        engine::Director::instance().setFrameSize(GetParam().pixels);
+    }
+
+    /// A finger on the middle of `node`, which must lie where the screen shows it.
+    void tapOnScreen(const engine::Node* node) {
+        const engine::Vec2 where = node->getParent()->convertToWorldSpace(node->getPosition());
+        ASSERT_TRUE(zerbtest::visibleArea().containsPoint(where))
+            << where.x << ", " << where.y << " is off the screen";
+        tap(where);
+    }
+};
+
+TEST_P(ScreenShapesUseTest, AFirstTimePlayerClosesTheHelpAndTheBattleBegins) {
+    SceneGame* battle = SceneGame::create();
+    scene->addChild(battle);
+    SceneHelp* help = nullptr;
+    for (engine::Node* child : battle->getChildren()) {
+        help = help != nullptr ? help : dynamic_cast<SceneHelp*>(child);
+    }
+    ASSERT_NE(help, nullptr);
+    engine::Node* close = nullptr;
+    for (engine::Node* child : help->getChildren()) {
+        close = close != nullptr ? close : child->getChildByTag(4);
+    }
+    ASSERT_NE(close, nullptr);
+    tapOnScreen(close);
+    EXPECT_EQ(SaveKeys::helpFinished.read(), 1);
+}
+
+TEST_P(ScreenShapesUseTest, AShopItemOnTheScrollingListCanBeBought) {
+    SaveKeys::coinBalance.write(100000);
+    ASSERT_NE(openHome(), nullptr);
+    pressHomeButton(31);
+    auto* shop = dynamic_cast<SceneShop*>(home->getChildByTag(SceneHome::TAG_SHOP));
+    ASSERT_NE(shop, nullptr);
+    engine::Node* buy = shop->getCell(9)->getBuyButton();
+    tapOnScreen(buy);
+    EXPECT_NE(shop->getChildByTag(0), nullptr) << "the purchase question opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesUseTest, testing::ValuesIn(SHAPES),
+                         [](const testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

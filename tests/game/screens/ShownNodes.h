@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace zerbtest {
+
+/// A node the player sees: its box on the screen, in design points, and a name for messages
+/// ("SceneHome > Node > Button#30").
+struct ShownNode {
+    engine::Node* node = nullptr;
+    engine::Rect box;
+    std::string name;
+};
+
+/// True for a node drawn beyond the screen's edges on purpose (a background, the scrolling arena);
+/// it is left out with everything under it.
+using IsScenery = std::function<bool(const engine::Node&)>;
+
+/// Every node under `root` that shows something or takes a tap: visible up to `root`, not fully
+/// transparent, with a size, and not a plain container (nodes, layers and colour layers, which
+/// only group or dim). A scroll view stands for its content, which it clips; scenery is skipped.
+std::vector<ShownNode> shownNodes(engine::Node* root, const IsScenery& isScenery = {});
+
+/// The part of the design area the screen shows, in design points.
+engine::Rect visibleArea();
+
+/// The nodes whose box leaves `area` by more than `tolerance` points on any side.
+std::vector<ShownNode> nodesOutside(const std::vector<ShownNode>& nodes, const engine::Rect& area,
+                                    float tolerance = 0.5f);
+
+/// One line per node: its name and box, for failure messages.
+std::string describe(const std::vector<ShownNode>& nodes);
+
+} // namespace zerbtest
