@@ -15,9 +15,11 @@
 namespace engine {
 namespace {
 
-/// Memory for the scaled pictures of the software renderer: a late battle's crowd of bugs in all
-/// their facings and sizes needs about a third of it.
+/// Memory for the scaled pictures of the software renderer: at least this much, and more for
+/// larger outputs, since pictures grow with the output. A late battle's crowd of bugs in all their
+/// facings and sizes needs about 14 MB at 1136 × 639 and 34 MB at 1920 × 1080.
 constexpr size_t SCALED_COPY_BUDGET = 32u << 20;
+constexpr size_t SCALED_COPY_BYTES_PER_OUTPUT_PIXEL = 24;
 
 /// Corners closer than this (in pixels) count as lying on one line.
 constexpr float ALIGN_EPSILON = 0.01f;
@@ -251,6 +253,11 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(m_renderer);
+    if (m_textures->scaledCopies) {
+        m_textures->scaledCopies->setByteBudget(
+            std::max(SCALED_COPY_BUDGET,
+                     static_cast<size_t>(w) * static_cast<size_t>(h) * SCALED_COPY_BYTES_PER_OUTPUT_PIXEL));
+    }
 }
 
 void SdlRenderer::endFrame() {

@@ -59,6 +59,8 @@ public:
     /// Counts a frame and drops idle pictures, and the least recently drawn while over budget.
     void endFrame();
 
+    /// Takes effect at the next endFrame.
+    void setByteBudget(size_t bytes) { m_byteBudget = bytes; }
     size_t getBytes() const { return m_bytes; }
     size_t getPictureCount() const { return m_pictures.size(); }
 
