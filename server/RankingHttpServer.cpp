@@ -18,15 +18,13 @@ using Handler = Answer (RankingService::*)(std::string_view);
 struct Route {
     const char* path;
     Handler handler;
-    /// Reads and changes nothing.
-    bool readsOnly;
 };
 
 constexpr Route kRoutes[] = {
-    {"/Zerb/registration.php", &RankingService::registration, false},
-    {"/Zerb/ranking_json.php", &RankingService::ranking, true},
-    {"/Zerb/checkReward.php", &RankingService::checkReward, false},
-    {"/Zerb/sendscore.php", &RankingService::sendScore, false},
+    {"/Zerb/registration.php", &RankingService::registration},
+    {"/Zerb/ranking_json.php", &RankingService::ranking},
+    {"/Zerb/checkReward.php", &RankingService::checkReward},
+    {"/Zerb/sendscore.php", &RankingService::sendScore},
 };
 constexpr const char* kHealthPath = "/healthz";
 
@@ -163,7 +161,9 @@ void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
         }
         boost::asio::post(m_storeWorkers, [this, send = std::move(send)] {
             const bool reachable = m_service.storeIsReachable();
-            send(reachable ? HttpAnswer{200, "ok"} : refusal(503, "storage unavailable"));
+            HttpAnswer healthy;
+            healthy.body = "ok";
+            send(reachable ? healthy : refusal(503, "storage unavailable"));
         });
         return;
     }
@@ -181,10 +181,15 @@ void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
         send(refusal(400, "the body must be a form"));
         return;
     }
-    if (route->handler == &RankingService::sendScore && !m_service.storeIsShared()) {
-        // A score for a store of this process joins its next group commit, which answers it.
-        m_service.sendScoreThen(request.body,
-                                [send = std::move(send)](Answer answer) { send(toHttp(std::move(answer))); });
+    // Scores and rankings wait for no one: the store answers them when their group commit (SQLite)
+    // or their pipelined round trip (Redis) is done, and the answer goes out from there.
+    if (route->handler == &RankingService::sendScore || route->handler == &RankingService::ranking) {
+        auto answerWhenDone = [send = std::move(send)](Answer answer) { send(toHttp(std::move(answer))); };
+        if (route->handler == &RankingService::sendScore) {
+            m_service.sendScoreThen(request.body, std::move(answerWhenDone));
+        } else {
+            m_service.rankingThen(request.body, std::move(answerWhenDone));
+        }
         return;
     }
     const auto carryOut = [this, handler = route->handler, body = std::move(request.body),
@@ -197,14 +202,8 @@ void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
             send(refusal(500, "internal error"));
         }
     };
-    // A read of a store in this process (memory and SQLite's page cache) takes microseconds:
-    // handing it to another thread and back would cost more than it. Everything else, which
-    // waits for another process or for a commit, goes to the store threads.
-    if (route->readsOnly && !m_service.storeIsShared()) {
-        carryOut();
-    } else {
-        boost::asio::post(m_storeWorkers, carryOut);
-    }
+    // Registrations and reward checks are rare; they wait for the store on a thread of their own.
+    boost::asio::post(m_storeWorkers, carryOut);
 }
 
 void RankingHttpServer::logExchange(const HttpRequest& request, const HttpAnswer& answer) {

@@ -62,12 +62,24 @@ const std::string* findUserId(const FormFields& fields, std::string_view field, 
     return userId;
 }
 
+/// The ranking answer around the shared list: only the player's rank is this answer's own.
+Answer rankingAnswer(const std::string& world, std::optional<int64_t> myRank) {
+    std::string answer;
+    answer.reserve(world.size() + 48);
+    answer += "{\"world_normal\":";
+    answer += world;
+    answer += ",\"myrank_normal\":";
+    answer += std::to_string(myRank.value_or(0));
+    answer += '}';
+    return {200, std::move(answer), "application/json; charset=utf-8"};
+}
+
 } // namespace
 
 RankingService::RankingService(RankingStore& store, std::size_t rankingSize)
     : m_store(store), m_rankingSize(rankingSize),
       m_topList([this] { return buildTopList(); },
-                store.isShared() ? std::optional(kSharedTopListMaxAge) : std::nullopt) {}
+                store.isShared() ? std::optional(kSharedTopListMaxAge) : std::nullopt, store.isShared()) {}
 
 TopListCache::Build RankingService::buildTopList() {
     const std::vector<ScoreEntry> top = m_store.topScores(m_rankingSize);
@@ -127,18 +139,34 @@ Answer RankingService::ranking(std::string_view body) {
     }
     try {
         const std::shared_ptr<const std::string> world = m_topList.current();
-        const std::optional<int64_t> myRank = m_store.rankOf(*userId);
-        std::string answer;
-        answer.reserve(world->size() + 48);
-        answer += "{\"world_normal\":";
-        answer += *world;
-        answer += ",\"myrank_normal\":";
-        answer += std::to_string(myRank.value_or(0));
-        answer += '}';
-        return {200, std::move(answer), "application/json; charset=utf-8"};
+        return rankingAnswer(*world, m_store.rankOf(*userId));
     } catch (const StoreError&) {
         return storeFailure();
     }
+}
+
+void RankingService::rankingThen(std::string_view body, std::function<void(Answer)> done) {
+    const std::optional<FormFields> fields = FormFields::parse(body);
+    if (!fields) {
+        done(refusal(400, "malformed form body"));
+        return;
+    }
+    Answer refused;
+    const std::string* userId = findUserId(*fields, "uid", refused);
+    if (userId == nullptr) {
+        done(std::move(refused));
+        return;
+    }
+    std::shared_ptr<const std::string> world;
+    try {
+        world = m_topList.current();
+    } catch (const StoreError&) {
+        done(storeFailure());
+        return;
+    }
+    m_store.rankOfThen(*userId, [world, done = std::move(done)](std::optional<int64_t> myRank, bool failed) {
+        done(failed ? storeFailure() : rankingAnswer(*world, myRank));
+    });
 }
 
 Answer RankingService::checkReward(std::string_view body) {

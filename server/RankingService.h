@@ -32,6 +32,8 @@ public:
     /// "uid=…" → {"world_normal": [{"name", "score", "rank"}, …], "myrank_normal": rank or 0}.
     /// The list is built once per change and shared; the player's rank is a look-up.
     Answer ranking(std::string_view body);
+    /// ranking without waiting for the store, like sendScoreThen.
+    void rankingThen(std::string_view body, std::function<void(Answer)> done);
     /// "uid=…" → the sum of the coins granted since the last check, in decimal.
     Answer checkReward(std::string_view body);
     /// "userid=…&high=…" → "OK"; keeps the player's best score.

@@ -76,6 +76,20 @@ public:
     /// nullopt when the player is unknown or has not sent a score. O(log n) in the players.
     virtual std::optional<int64_t> rankOf(const std::string& userId) = 0;
 
+    /// Called with what rankOf would return, or `failed` when the store failed.
+    using RankDone = std::function<void(std::optional<int64_t> rank, bool failed)>;
+    /// rankOf for callers that must not wait, like submitScoreThen.
+    virtual void rankOfThen(const std::string& userId, RankDone done) {
+        std::optional<int64_t> rank;
+        try {
+            rank = rankOf(userId);
+        } catch (const StoreError&) {
+            done(std::nullopt, true);
+            return;
+        }
+        done(rank, false);
+    }
+
     /// Queues a grant of `coins` (> 0) for the player. Returns false when the player is unknown.
     virtual bool grantReward(const std::string& userId, int64_t coins) = 0;
 

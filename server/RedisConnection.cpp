@@ -71,6 +71,17 @@ RedisReply RedisConnection::command(const std::vector<std::string_view>& argumen
 }
 
 std::vector<RedisReply> RedisConnection::pipeline(const std::vector<std::vector<std::string>>& commands) {
+    std::vector<RedisReply> replies = pipelineReplies(commands);
+    for (const RedisReply& reply : replies) {
+        if (reply->type == REDIS_REPLY_ERROR) {
+            throw StoreError("Redis: " + std::string(reply->str, reply->len));
+        }
+    }
+    return replies;
+}
+
+std::vector<RedisReply>
+RedisConnection::pipelineReplies(const std::vector<std::vector<std::string>>& commands) {
     if (m_broken) {
         throw RedisConnectionLost("the Redis connection is broken");
     }
@@ -82,21 +93,13 @@ std::vector<RedisReply> RedisConnection::pipeline(const std::vector<std::vector<
     }
     std::vector<RedisReply> replies;
     replies.reserve(commands.size());
-    std::string firstError;
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        // Every reply is read even after an error one, so that none is left for the next command.
+        // Every reply is read, so that none is left for the next command.
         void* raw = nullptr;
         if (redisGetReply(m_context.get(), &raw) != REDIS_OK) {
             failConnection("Redis connection failed");
         }
-        RedisReply reply(static_cast<redisReply*>(raw));
-        if (reply->type == REDIS_REPLY_ERROR && firstError.empty()) {
-            firstError.assign(reply->str, reply->len);
-        }
-        replies.push_back(std::move(reply));
-    }
-    if (!firstError.empty()) {
-        throw StoreError("Redis: " + firstError);
+        replies.emplace_back(static_cast<redisReply*>(raw));
     }
     return replies;
 }

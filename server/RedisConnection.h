@@ -44,6 +44,10 @@ public:
     /// as a whole like `command`.
     std::vector<RedisReply> pipeline(const std::vector<std::vector<std::string>>& commands);
 
+    /// Like pipeline, but error replies are handed back among the others instead of thrown; only a
+    /// failed connection throws (RedisConnectionLost).
+    std::vector<RedisReply> pipelineReplies(const std::vector<std::vector<std::string>>& commands);
+
     bool isBroken() const { return m_broken; }
 
 private:

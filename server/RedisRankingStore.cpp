@@ -98,7 +98,7 @@ std::string_view stringOf(const redisReply* reply) {
 
 RedisRankingStore::RedisRankingStore(RedisSettings settings)
     : m_pool(std::move(settings)), m_playerCountKey(m_pool.settings().keyPrefix + "players"),
-      m_rankingKey(m_pool.settings().keyPrefix + "ranking") {
+      m_rankingKey(m_pool.settings().keyPrefix + "ranking"), m_pipeline(m_pool.settings()) {
     withConnection(Retry::Never, [](RedisConnection& connection) { connection.command({"PING"}); });
     m_callOffThread = std::thread([this] { callOffLoop(); });
 }
@@ -131,6 +131,32 @@ ScoreUpdate RedisRankingStore::submitScore(const std::string& userId, int64_t sc
                                                    m_rankingKey, std::to_string(score), userId}));
     });
     return outcome == 0 ? ScoreUpdate::UnknownPlayer : outcome == 1 ? ScoreUpdate::Kept : ScoreUpdate::Raised;
+}
+
+void RedisRankingStore::submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) {
+    m_pipeline.submit(
+        {"EVAL", kSubmitScoreScript, "2", playerKey(userId), m_rankingKey, std::to_string(score), userId},
+        [done = std::move(done)](RedisReply reply, std::exception_ptr failure) {
+            if (failure || reply->type != REDIS_REPLY_INTEGER) {
+                done(std::nullopt);
+                return;
+            }
+            done(reply->integer == 0   ? ScoreUpdate::UnknownPlayer
+                 : reply->integer == 1 ? ScoreUpdate::Kept
+                                       : ScoreUpdate::Raised);
+        });
+}
+
+void RedisRankingStore::rankOfThen(const std::string& userId, RankDone done) {
+    m_pipeline.submit({"EVAL", kRankScript, "1", m_rankingKey, userId},
+                      [done = std::move(done)](RedisReply reply, std::exception_ptr failure) {
+                          if (failure || reply->type != REDIS_REPLY_INTEGER) {
+                              done(std::nullopt, true);
+                              return;
+                          }
+                          done(reply->integer == 0 ? std::nullopt : std::optional<int64_t>(reply->integer),
+                               false);
+                      });
 }
 
 std::vector<ScoreEntry> RedisRankingStore::topScores(std::size_t limit) {

@@ -2,6 +2,7 @@
 
 #include "server/RankingStore.h"
 #include "server/RedisConnectionPool.h"
+#include "server/RedisPipeline.h"
 #include "server/RedisSettings.h"
 
 #include <condition_variable>
@@ -31,6 +32,9 @@ public:
 
     bool addPlayer(const std::string& userId, const std::string& name) override;
     ScoreUpdate submitScore(const std::string& userId, int64_t score) override;
+    /// Sent through the pipeline: many requests share one round trip.
+    void submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) override;
+    void rankOfThen(const std::string& userId, RankDone done) override;
     std::vector<ScoreEntry> topScores(std::size_t limit) override;
     std::optional<int64_t> rankOf(const std::string& userId) override;
     bool grantReward(const std::string& userId, int64_t coins) override;
@@ -63,6 +67,7 @@ private:
     RedisConnectionPool m_pool;
     const std::string m_playerCountKey;
     const std::string m_rankingKey;
+    RedisPipeline m_pipeline;
 
     std::mutex m_callOffMutex;
     std::condition_variable m_callOffWake;

@@ -6,8 +6,43 @@ namespace ranking {
 
 using Clock = std::chrono::steady_clock;
 
-TopListCache::TopListCache(Builder builder, std::optional<std::chrono::milliseconds> maxAge)
-    : m_builder(std::move(builder)), m_maxAge(maxAge) {}
+TopListCache::TopListCache(Builder builder, std::optional<std::chrono::milliseconds> maxAge,
+                           bool rebuildInBackground)
+    : m_builder(std::move(builder)), m_maxAge(maxAge) {
+    if (rebuildInBackground) {
+        m_background = std::thread([this] { rebuildLoop(); });
+    }
+}
+
+TopListCache::~TopListCache() {
+    if (m_background.joinable()) {
+        {
+            std::lock_guard lock(m_backgroundMutex);
+            m_stopping = true;
+        }
+        m_backgroundWake.notify_one();
+        m_background.join();
+    }
+}
+
+void TopListCache::rebuildLoop() {
+    std::unique_lock lock(m_backgroundMutex);
+    for (;;) {
+        m_backgroundWake.wait(lock, [this] { return m_stopping || m_rebuildWanted; });
+        if (m_stopping) {
+            return;
+        }
+        m_rebuildWanted = false;
+        lock.unlock();
+        try {
+            std::lock_guard building(m_buildMutex);
+            rebuild();
+        } catch (const std::exception&) {
+            // The store failed; the previous list is sent until a later rebuild works.
+        }
+        lock.lock();
+    }
+}
 
 std::shared_ptr<const std::string> TopListCache::current() {
     Entry entry;
@@ -16,6 +51,16 @@ std::shared_ptr<const std::string> TopListCache::current() {
         entry = m_entry;
     }
     if (entry.json && isFresh(entry)) {
+        return entry.json;
+    }
+    // Only age sends the rebuild to the background: after a change of this server's own, the
+    // caller waits for the new list, so that a player sees the score they just sent.
+    if (entry.json && m_background.joinable() && entry.version == m_version.load()) {
+        {
+            std::lock_guard lock(m_backgroundMutex);
+            m_rebuildWanted = true;
+        }
+        m_backgroundWake.notify_one();
         return entry.json;
     }
     if (entry.json) {

@@ -2,19 +2,23 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace ranking {
 
 /// The top list of the ranking answer as the JSON text the game reads, built once and shared by
 /// every ranking answer until it may have changed: after a change noted here, or, for a store
 /// that other servers write to as well, once it is older than a maximum age. One thread rebuilds
-/// at a time; meanwhile the others go on sending the previous list.
+/// at a time; meanwhile the others go on sending the previous list. For a store in another
+/// process a list that is only too old is rebuilt on a thread of the cache's own, so that no
+/// caller waits for that; after a change noted here the caller waits for the new list.
 class TopListCache {
 public:
     /// What a build produced: the JSON text of the list and the lowest score on it when the list
@@ -26,8 +30,12 @@ public:
     /// Reads the store; throws StoreError.
     using Builder = std::function<Build()>;
 
-    /// `maxAge` nullopt: a build stays good until a change is noted.
-    TopListCache(Builder builder, std::optional<std::chrono::milliseconds> maxAge);
+    /// `maxAge` nullopt: a build stays good until a change is noted. `rebuildInBackground`: lists
+    /// that are only too old are rebuilt on the cache's own thread while callers get the previous one.
+    TopListCache(Builder builder, std::optional<std::chrono::milliseconds> maxAge, bool rebuildInBackground);
+    ~TopListCache();
+    TopListCache(const TopListCache&) = delete;
+    TopListCache& operator=(const TopListCache&) = delete;
 
     /// The current list. Throws StoreError when it must be built and the store fails.
     std::shared_ptr<const std::string> current();
@@ -44,6 +52,7 @@ private:
 
     bool isFresh(const Entry& entry) const;
     std::shared_ptr<const std::string> rebuild();
+    void rebuildLoop();
 
     const Builder m_builder;
     const std::optional<std::chrono::milliseconds> m_maxAge;
@@ -54,6 +63,12 @@ private:
     std::mutex m_entryMutex;
     Entry m_entry;
     std::mutex m_buildMutex;
+
+    std::mutex m_backgroundMutex;
+    std::condition_variable m_backgroundWake;
+    bool m_rebuildWanted = false;
+    bool m_stopping = false;
+    std::thread m_background;
 };
 
 } // namespace ranking
