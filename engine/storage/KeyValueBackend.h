@@ -35,6 +35,14 @@ public:
     virtual std::vector<std::string> getKeys() = 0;
     /// False when the values live only in memory and what is written is lost at exit.
     virtual bool isPersistent() const = 0;
+
+    /// Starts a batch: the writes until `commitBatch` reach the storage together, and nothing of
+    /// them before. Reads in between see them. Batches do not nest here (KeyValueStore::Batch
+    /// joins nested ones).
+    virtual void beginBatch() = 0;
+    /// Makes the writes since `beginBatch` durable at once; when that fails it is logged and none
+    /// of them is kept.
+    virtual void commitBatch() = 0;
 };
 
 } // namespace engine

@@ -5,6 +5,27 @@
 
 namespace engine {
 
+KeyValueStore::Batch::Batch() {
+    KeyValueStore::instance().beginBatch();
+}
+
+KeyValueStore::Batch::~Batch() {
+    KeyValueStore::instance().endBatch();
+}
+
+void KeyValueStore::beginBatch() {
+    if (m_batchDepth++ == 0) {
+        backend().beginBatch();
+    }
+}
+
+void KeyValueStore::endBatch() {
+    ZERB_ASSERT(m_batchDepth > 0, "KeyValueStore: a batch ended that never began");
+    if (--m_batchDepth == 0) {
+        backend().commitBatch();
+    }
+}
+
 KeyValueStore& KeyValueStore::instance() {
     static KeyValueStore store;
     return store;
@@ -15,17 +36,21 @@ KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() = default;
 
 void KeyValueStore::setOpener(KeyValueBackend::Opener opener) {
+    ZERB_ASSERT(m_batchDepth == 0, "KeyValueStore::setOpener: a Batch still lives; end it first");
     m_backend.reset();
     m_opener = std::move(opener);
 }
 
 void KeyValueStore::open(const std::string& path) {
+    ZERB_ASSERT(m_batchDepth == 0,
+                "KeyValueStore::open: a Batch still lives; end it before opening another file");
     m_backend.reset();
     m_path = path;
     m_backend = openBackend(path);
 }
 
 void KeyValueStore::close() {
+    ZERB_ASSERT(m_batchDepth == 0, "KeyValueStore::close: a Batch still lives; end it before closing");
     m_backend.reset();
 }
 

@@ -12,13 +12,31 @@ namespace engine {
 /// The persistent key-value store: one store file per installation ("save.db" in the writable
 /// folder unless `open` names another), kept by the backend's storage (`setOpener`; a SQLite file
 /// on the desktop). Values keep their kind: integers, reals, booleans and texts (byte-exact, zero
-/// bytes included). Every write is its own durable transaction. A store file that is damaged is
-/// kept aside (with a log line) and what it still holds goes into a fresh store; the game never
-/// crashes on it.
+/// bytes included). Every write is its own durable transaction, unless a Batch groups several. A store file
+/// that is damaged is kept aside (with a log line) and what it still holds goes into a fresh store; the game
+/// never crashes on it.
 ///
 /// Main thread only. The file is opened on first use; nothing here throws.
 class KeyValueStore {
 public:
+    /// One game event's writes, kept together: while a Batch lives, writes of the store reach
+    /// neither the file nor anyone else reading it; when it ends they are made durable all at once,
+    /// with one sync, so a crash keeps all of them or none. Reads meanwhile see them. A Batch
+    /// started inside another joins it. A batch that cannot be committed is logged and leaves
+    /// every value as it was before it. Main thread only, like the store.
+    ///     {
+    ///         KeyValueStore::Batch levelUp;
+    ///         store.setInt("level", 4);
+    ///         store.setInt("points", 6);
+    ///     }   // both on disk here
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     static KeyValueStore& instance();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -28,13 +46,13 @@ public:
     /// file. Using the store without an opener stops the program with a message.
     void setOpener(KeyValueBackend::Opener opener);
 
-    /// Closes the current file and uses `path` from now on (tests: a fresh temporary file each).
-    /// The file is created when missing; a damaged one is kept as "<path>.corrupt-<timestamp>"
+    /// Closes the current file and uses `path` from now on; not while a Batch lives (tests: a fresh temporary
+    /// file each). The file is created when missing; a damaged one is kept as "<path>.corrupt-<timestamp>"
     /// and replaced by a fresh store holding every value it still yields. When nothing can be
     /// written there, the store lives in memory until the next `open` (see isPersistent) and
     /// says so in the log.
     void open(const std::string& path);
-    /// Closes the file; the next read or write opens the same path again.
+    /// Closes the file (not while a Batch lives); the next read or write opens the same path again.
     void close();
     /// The file in use, or the default file that the first access will open.
     const std::string& getPath();
@@ -75,8 +93,12 @@ private:
     KeyValueStore();
     std::unique_ptr<KeyValueBackend> openBackend(const std::string& path);
     KeyValueBackend& backend();
+    void beginBatch();
+    void endBatch();
 
     KeyValueBackend::Opener m_opener;
+    /// How many Batch objects live; the backend's batch spans the outermost.
+    int m_batchDepth = 0;
     std::unique_ptr<KeyValueBackend> m_backend;
     std::string m_path;
 };

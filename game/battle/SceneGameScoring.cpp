@@ -21,6 +21,7 @@
 #include "game/growth/PartsGameLevelUpLayer.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
+#include "game/store/UserDefaults.h"
 #include "game/store/Utility.h"
 
 #include <string>
@@ -178,6 +179,8 @@ void SceneGame::enemyDead(engine::Node* node) {
     if (level >= static_cast<int>(table.size()) - 1) {
         return;
     }
+    // The kill's experience and the level-up it may bring are saved together.
+    UserDefaults::Batch experienceAndLevel;
     SaveKeys::experience.add(parameters.score);
     const engine::Value& entry = engine::valueAt(table, engine::format("level{}", level));
     int need = engine::valueAt(entry.asValueMap(), "next").asInt();

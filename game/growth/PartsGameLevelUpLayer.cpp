@@ -17,6 +17,7 @@
 #include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
+#include "game/store/UserDefaults.h"
 
 #include <vector>
 
@@ -390,6 +391,8 @@ void PartsGameLevelUpLayer::refreshRemainingLabel() {
 }
 
 void PartsGameLevelUpLayer::confirmedPowerUp() {
+    // Points, values, levels and ranks of all six statuses are one confirmation.
+    UserDefaults::Batch confirmation;
     SaveKeys::unspentStatusPoints.write(m_remainingPoints);
     for (int i = 0; i < STATUS_COUNT; ++i) {
         const StatusValueKey& status = STATUSES[i];

@@ -7,6 +7,7 @@
 #include "game/screens/MissionConditions.h"
 #include "game/screens/PopUpLayer.h"
 #include "game/store/SaveKeys.h"
+#include "game/store/UserDefaults.h"
 #include "game/store/Utility.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ void SceneHome::checkMission() {
         }
         if (MissionConditions::isReached(index)) {
             cleared.push_back(std::to_string(index));
+            // The mission marked cleared and its award are saved together.
+            UserDefaults::Batch award;
             SaveKeys::clearedMissions.write(cleared);
             showMissionCompPopUp(index);
             return;

@@ -14,6 +14,7 @@
 #include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
+#include "game/store/UserDefaults.h"
 #include "game/store/Utility.h"
 
 #include <string>
@@ -63,6 +64,8 @@ bool SceneResult::initWithRecords(records battle) {
 }
 
 void SceneResult::saveRecords(const records& battle) {
+    // A battle's count, coins and records are saved together.
+    UserDefaults::Batch battleEnd;
     SaveKeys::battlesFinished.add(1);
     SaveKeys::coinBalance.add(battle.coinCount);
     auto keepBest = [](const IntKey& best, int value) {

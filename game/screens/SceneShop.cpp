@@ -15,6 +15,7 @@
 #include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
+#include "game/store/UserDefaults.h"
 #include "game/store/Utility.h"
 
 #include <cmath>
@@ -285,6 +286,8 @@ void SceneShop::purchase() {
         m_acceptingTaps = true;
         return;
     }
+    // The level bought and the coins paid for it are one purchase.
+    UserDefaults::Batch purchaseWrites;
     const int newLevel = levelKey->read() + 1;
     levelKey->write(newLevel);
 

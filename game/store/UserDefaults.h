@@ -1,16 +1,23 @@
 #pragma once
 
+#include "engine/storage/KeyValueStore.h"
+
 #include <string>
 #include <vector>
 
 /// The only way the game reads and writes its saved state: typed values in the engine's
 /// key-value store. Texts written through the scrambled operations are XOR-scrambled with the
 /// game's scrambler key, so the save file does not show them in the clear. Every write is on
-/// disk when the call returns. Main thread only.
+/// disk when the call returns, unless a Batch keeps one game event's writes together. Main
+/// thread only.
 ///
 /// The saved-state keys, their kinds and defaults are in SaveKeys.h; other code passes those.
 class UserDefaults {
 public:
+    /// Keeps the writes of one game event (a level-up, a purchase, a battle's records) together:
+    /// they reach the disk all at once when the Batch ends, so a crash never leaves half of them.
+    using Batch = engine::KeyValueStore::Batch;
+
     static void setIntValue(const std::string& key, int value);
     static int getIntValue(const std::string& key, int defaultValue);
     static void setFloatValue(const std::string& key, float value);

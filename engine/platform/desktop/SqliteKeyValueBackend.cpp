@@ -50,21 +50,22 @@ bool readValue(SqliteDatabase& database, const std::string& key,
     return result == SQLITE_ROW;
 }
 
-/// Runs a one-statement write (its own transaction); logs when it fails, which leaves the old
-/// value in place.
-void writeValue(SqliteDatabase& database, const char* sql, const std::string& key,
+/// Runs a one-statement write; logs when it fails, which leaves the old value in place.
+bool writeValue(SqliteDatabase& database, const char* sql, const std::string& key,
                 const std::function<void(SqliteStatement&)>& bindValue) {
     SqliteStatement* statement = database.statement(sql);
     if (!statement) {
         log::error(TAG, "cannot save %s: %s", key.c_str(), database.getErrorMessage().c_str());
-        return;
+        return false;
     }
     statement->bindText(1, key);
     bindValue(*statement);
-    if (statement->step() != SQLITE_DONE) {
+    bool written = statement->step() == SQLITE_DONE;
+    if (!written) {
         log::error(TAG, "cannot save %s: %s", key.c_str(), database.getErrorMessage().c_str());
     }
     statement->reset();
+    return written;
 }
 
 } // namespace
@@ -80,6 +81,41 @@ SqliteKeyValueBackend::SqliteKeyValueBackend(std::unique_ptr<SqliteDatabase> dat
 
 bool SqliteKeyValueBackend::isPersistent() const {
     return m_persistent;
+}
+
+void SqliteKeyValueBackend::beginBatch() {
+    m_inBatch = true;
+    // The write lock is taken at once, so that the batch cannot fail half-way for want of it.
+    m_batchFailed = !m_database->execute("BEGIN IMMEDIATE");
+    if (m_batchFailed) {
+        log::error(TAG, "cannot start a batch of writes (%s); none of them is kept",
+                   m_database->getErrorMessage().c_str());
+    }
+}
+
+void SqliteKeyValueBackend::commitBatch() {
+    m_inBatch = false;
+    if (m_batchFailed) {
+        return;
+    }
+    if (!m_database->execute("COMMIT")) {
+        log::error(TAG, "cannot save a batch of writes (%s); none of them is kept",
+                   m_database->getErrorMessage().c_str());
+        m_database->execute("ROLLBACK");
+    }
+}
+
+void SqliteKeyValueBackend::write(const char* sql, const std::string& key,
+                                  const std::function<void(SqliteStatement&)>& bindValue) {
+    // After one failed write of a batch, the others would save half an event.
+    if (m_inBatch && m_batchFailed) {
+        return;
+    }
+    if (!writeValue(*m_database, sql, key, bindValue) && m_inBatch) {
+        log::error(TAG, "the batch that wrote %s is dropped, so that no event is half saved", key.c_str());
+        m_batchFailed = true;
+        m_database->execute("ROLLBACK");
+    }
 }
 
 SqliteKeyValueBackend::~SqliteKeyValueBackend() = default;
@@ -109,24 +145,23 @@ std::optional<std::string> SqliteKeyValueBackend::getString(const std::string& k
 }
 
 void SqliteKeyValueBackend::setInt(const std::string& key, int value) {
-    writeValue(*m_database, UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindInteger(2, value); });
+    write(UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindInteger(2, value); });
 }
 
 void SqliteKeyValueBackend::setFloat(const std::string& key, float value) {
-    writeValue(*m_database, UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindReal(2, value); });
+    write(UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindReal(2, value); });
 }
 
 void SqliteKeyValueBackend::setBool(const std::string& key, bool value) {
-    writeValue(*m_database, UPSERT_VALUE, key,
-               [value](SqliteStatement& row) { row.bindInteger(2, value ? 1 : 0); });
+    write(UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindInteger(2, value ? 1 : 0); });
 }
 
 void SqliteKeyValueBackend::setString(const std::string& key, const std::string& bytes) {
-    writeValue(*m_database, UPSERT_VALUE, key, [&bytes](SqliteStatement& row) { row.bindBytes(2, bytes); });
+    write(UPSERT_VALUE, key, [&bytes](SqliteStatement& row) { row.bindBytes(2, bytes); });
 }
 
 void SqliteKeyValueBackend::removeKey(const std::string& key) {
-    writeValue(*m_database, DELETE_VALUE, key, [](SqliteStatement&) {});
+    write(DELETE_VALUE, key, [](SqliteStatement&) {});
 }
 
 bool SqliteKeyValueBackend::hasKey(const std::string& key) {

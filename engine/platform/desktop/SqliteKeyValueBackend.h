@@ -2,11 +2,13 @@
 
 #include "engine/storage/KeyValueBackend.h"
 
+#include <functional>
 #include <memory>
 
 namespace engine {
 
 class SqliteDatabase;
+class SqliteStatement;
 
 /// The desktop's saved state: one SQLite file with one table of keys and untyped values, so that
 /// each value keeps the kind it was written with, and kinds convert as SQLite converts them.
@@ -31,11 +33,21 @@ public:
     bool hasKey(const std::string& key) override;
     std::vector<std::string> getKeys() override;
     bool isPersistent() const override;
+    /// One SQLite transaction: one sync of the WAL at its commit.
+    void beginBatch() override;
+    void commitBatch() override;
 
 private:
     SqliteKeyValueBackend(std::unique_ptr<SqliteDatabase> database, bool persistent);
+    /// One write, on its own or as part of the batch.
+    void write(const char* sql, const std::string& key,
+               const std::function<void(SqliteStatement&)>& bindValue);
+
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_persistent;
+    bool m_inBatch = false;
+    /// A write of the batch failed, or it could not begin: it is rolled back and saves nothing.
+    bool m_batchFailed = false;
 };
 
 } // namespace engine

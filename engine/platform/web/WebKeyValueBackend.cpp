@@ -184,15 +184,64 @@ bool WebKeyValueBackend::isPersistent() const {
     return m_area->isPersistent();
 }
 
+std::optional<std::string> WebKeyValueBackend::stored(const std::string& key) {
+    if (auto pending = m_pending.find(key); m_inBatch && pending != m_pending.end()) {
+        return pending->second;
+    }
+    return m_area->get(key);
+}
+
 std::optional<WebKeyValueBackend::Entry> WebKeyValueBackend::read(const std::string& key) {
-    std::optional<std::string> stored = m_area->get(key);
-    return stored ? Entry::decode(*stored) : std::nullopt;
+    std::optional<std::string> value = stored(key);
+    return value ? Entry::decode(*value) : std::nullopt;
 }
 
 void WebKeyValueBackend::write(const std::string& key, const std::string& encoded) {
-    if (!m_area->set(key, encoded)) {
+    if (m_inBatch) {
+        m_pending[key] = encoded;
+    } else if (!m_area->set(key, encoded)) {
         log::error(TAG, "cannot save %s: the browser refused it (storage full or turned off)", key.c_str());
     }
+}
+
+void WebKeyValueBackend::beginBatch() {
+    m_inBatch = true;
+    m_pending.clear();
+}
+
+void WebKeyValueBackend::commitBatch() {
+    m_inBatch = false;
+    // The browser's storage has no transactions: the old values are kept, so that a write the
+    // browser refuses half-way can be taken back and the batch saves all or nothing.
+    std::map<std::string, std::optional<std::string>> before;
+    for (const auto& [key, value] : m_pending) {
+        before[key] = m_area->get(key);
+    }
+    bool saved = true;
+    for (const auto& [key, value] : m_pending) {
+        if (value) {
+            saved = m_area->set(key, *value);
+        } else {
+            m_area->remove(key);
+        }
+        if (!saved) {
+            log::error(TAG,
+                       "cannot save a batch of writes: the browser refused %s (storage full or turned off); "
+                       "none of them is kept",
+                       key.c_str());
+            break;
+        }
+    }
+    if (!saved) {
+        for (const auto& [key, value] : before) {
+            if (value) {
+                m_area->set(key, *value);
+            } else {
+                m_area->remove(key);
+            }
+        }
+    }
+    m_pending.clear();
 }
 
 std::optional<int> WebKeyValueBackend::getInt(const std::string& key) {
@@ -235,7 +284,12 @@ void WebKeyValueBackend::setString(const std::string& key, const std::string& by
 }
 
 void WebKeyValueBackend::removeKey(const std::string& key) {
-    if (read(key)) {
+    if (!read(key)) {
+        return;
+    }
+    if (m_inBatch) {
+        m_pending[key] = std::nullopt;
+    } else {
         m_area->remove(key);
     }
 }
@@ -245,13 +299,18 @@ bool WebKeyValueBackend::hasKey(const std::string& key) {
 }
 
 std::vector<std::string> WebKeyValueBackend::getKeys() {
+    std::vector<std::string> candidates = m_area->keys();
+    for (const auto& [key, value] : m_pending) {
+        candidates.push_back(key);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<std::string> keys;
-    for (std::string& key : m_area->keys()) {
+    for (std::string& key : candidates) {
         if (read(key)) {
             keys.push_back(std::move(key));
         }
     }
-    std::sort(keys.begin(), keys.end());
     return keys;
 }
 

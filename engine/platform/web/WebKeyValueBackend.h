@@ -3,7 +3,10 @@
 #include "engine/platform/web/StorageArea.h"
 #include "engine/storage/KeyValueBackend.h"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -35,13 +38,22 @@ public:
     std::vector<std::string> getKeys() override;
     /// False when the browser gave the page no storage and the values live in memory.
     bool isPersistent() const override;
+    /// The writes of a batch are held until its end, then written together; when the browser
+    /// refuses one of them, those already written are taken back.
+    void beginBatch() override;
+    void commitBatch() override;
 
 private:
     struct Entry;
+    /// The encoded value as the store holds it now: the batch's, else the area's.
+    std::optional<std::string> stored(const std::string& key);
     std::optional<Entry> read(const std::string& key);
     void write(const std::string& key, const std::string& encoded);
 
     std::unique_ptr<StorageArea> m_area;
+    bool m_inBatch = false;
+    /// The batch's writes by key; nothing for a key it removed.
+    std::map<std::string, std::optional<std::string>> m_pending;
 };
 
 } // namespace engine

@@ -241,8 +241,11 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreKeptAsideAndWhatTheyStillHoldGoesIntoAF
          [](const std::string& path) {
              KeyValueStore& store = KeyValueStore::instance();
              store.open(path);
-             for (int i = 0; i < 300; ++i) {
-                 store.setString("key " + std::to_string(i), std::string(100, 'x'));
+             {
+                 KeyValueStore::Batch fill;
+                 for (int i = 0; i < 300; ++i) {
+                     store.setString("key " + std::to_string(i), std::string(100, 'x'));
+                 }
              }
              store.close();
              // Two leaves in the middle of the table: the rows on the others are still there.
@@ -363,6 +366,76 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsLoggedAndKeepsTheOldValue) {
     EXPECT_EQ(store().getInt("coins"), 100);
     store().setInt("coins", 101);
     EXPECT_EQ(store().getInt("coins"), 101);
+}
+
+TEST_F(KeyValueStoreTest, ABatchReachesTheFileAtItsEndWithAllItsWritesAndNestedOnesJoinIt) {
+    store().open(m_path);
+    store().setInt("coins", 10);
+    store().setInt("help", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+    auto readByOther = [&](const std::string& key) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(other, "SELECT value FROM entries WHERE key = ?1", -1, &query, nullptr);
+        sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::optional<int> value;
+        if (sqlite3_step(query) == SQLITE_ROW) {
+            value = sqlite3_column_int(query, 0);
+        }
+        sqlite3_finalize(query);
+        return value;
+    };
+    {
+        KeyValueStore::Batch levelUp;
+        store().setInt("coins", 5);
+        {
+            KeyValueStore::Batch joined;
+            store().setInt("level", 2);
+            store().removeKey("help");
+        }
+        EXPECT_EQ(readByOther("level"), std::nullopt) << "an inner batch's end saves nothing yet";
+        EXPECT_EQ(readByOther("coins"), 10);
+        EXPECT_EQ(readByOther("help"), 1);
+        EXPECT_EQ(store().getInt("coins"), 5) << "the batch reads its own writes";
+        EXPECT_FALSE(store().hasKey("help"));
+    }
+    EXPECT_EQ(readByOther("coins"), 5);
+    EXPECT_EQ(readByOther("level"), 2);
+    EXPECT_EQ(readByOther("help"), std::nullopt);
+    sqlite3_close(other);
+}
+
+TEST_F(KeyValueStoreTest, ABatchThatCannotBeSavedLeavesEveryValueAsItWas) {
+    store().open(m_path);
+    store().setInt("coins", 10);
+    store().setInt("level", 1);
+    // Another connection holding the write lock: the batch cannot begin.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        {
+            KeyValueStore::Batch purchase;
+            store().setInt("coins", 5);
+            store().setInt("level", 2);
+        }
+        EXPECT_EQ(log.count("none of them is kept"), 1u);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store().getInt("coins"), 10);
+    EXPECT_EQ(store().getInt("level"), 1);
+
+    {
+        KeyValueStore::Batch purchase;
+        store().setInt("coins", 5);
+        store().setInt("level", 2);
+    }
+    store().close();
+    store().open(m_path);
+    EXPECT_EQ(store().getInt("coins"), 5);
+    EXPECT_EQ(store().getInt("level"), 2);
 }
 
 TEST_F(KeyValueStoreTest, TheFileIsOpenedAgainOnFirstUseAfterClose) {

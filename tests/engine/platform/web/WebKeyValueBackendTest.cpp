@@ -25,7 +25,7 @@ public:
     explicit SharedArea(std::shared_ptr<MemoryStorageArea> area) : m_area(std::move(area)) {}
     std::optional<std::string> get(const std::string& key) override { return m_area->get(key); }
     bool set(const std::string& key, const std::string& value) override {
-        return !refuseWrites && m_area->set(key, value);
+        return !refuseWrites && key != refusedKey && m_area->set(key, value);
     }
     void remove(const std::string& key) override { m_area->remove(key); }
     std::vector<std::string> keys() override { return m_area->keys(); }
@@ -33,6 +33,8 @@ public:
     bool isPersistent() const override { return true; }
 
     bool refuseWrites = false;
+    /// A key the browser refuses to store (its quota ran out at it).
+    std::string refusedKey;
 
 private:
     std::shared_ptr<MemoryStorageArea> m_area;
@@ -170,6 +172,43 @@ TEST_F(WebKeyValueBackendTest, AWriteTheBrowserRefusesIsLoggedAndKeepsTheOldValu
     page->setInt("coins", 20);
     EXPECT_EQ(log.count("cannot save coins"), 1u);
     EXPECT_EQ(page->getInt("coins"), 10);
+}
+
+TEST_F(WebKeyValueBackendTest, ABatchReachesTheStorageAtItsEndWithAllItsWritesOrNone) {
+    std::unique_ptr<WebKeyValueBackend> page = reload();
+    page->setInt("coins", 10);
+    page->setInt("level", 1);
+    page->setInt("help", 1);
+    SharedArea* area = m_lastArea;
+    // Another page of the same address sees the storage as a reload would.
+    std::unique_ptr<WebKeyValueBackend> other = reload();
+
+    page->beginBatch();
+    page->setInt("coins", 5);
+    page->setInt("level", 2);
+    page->setString("rank", "f");
+    page->removeKey("help");
+    EXPECT_EQ(page->getInt("coins"), 5) << "the batch reads its own writes";
+    EXPECT_FALSE(page->hasKey("help"));
+    EXPECT_EQ(page->getKeys(), (std::vector<std::string>{"coins", "level", "rank"}));
+    EXPECT_EQ(other->getInt("coins"), 10) << "nothing reaches the storage before the end";
+    EXPECT_TRUE(other->hasKey("help"));
+    page->commitBatch();
+    EXPECT_EQ(other->getInt("coins"), 5);
+    EXPECT_EQ(other->getInt("level"), 2);
+    EXPECT_EQ(other->getString("rank"), "f");
+    EXPECT_FALSE(other->hasKey("help"));
+
+    // The browser refuses the second write of the next batch: the first is taken back.
+    page->beginBatch();
+    page->setInt("coins", 1);
+    page->setInt("level", 9);
+    area->refusedKey = "level";
+    zerbtest::LogCapture log;
+    page->commitBatch();
+    EXPECT_EQ(log.count("none of them is kept"), 1u);
+    EXPECT_EQ(other->getInt("coins"), 5);
+    EXPECT_EQ(other->getInt("level"), 2);
 }
 
 } // namespace
