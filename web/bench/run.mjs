@@ -4,7 +4,8 @@
 //   - full frames (simulated and drawn) of that battle in headless Chromium (WebGL on SwiftShader)
 //     against the desktop's SDL window under Xvfb (software renderer and OpenGL on llvmpipe);
 //   - the page's transfer size (gzip) and its time to the title on loopback.
-// Prints a table and, last, one JSON line with every figure.
+// Prints a table and then one JSON line per figure ({figure, ours, reference_name, reference,
+// ratio}, as bench/run reads them).
 //
 //   node web/bench/run.mjs [NATIVE_BUILD] [WEB_BUILD]   (defaults: build, build-web)
 // The web build comes from scripts/web --build plus the battle_simulation and battle_drawing
@@ -121,13 +122,23 @@ try {
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 const fps = (result) => (result && result.fps ? `${result.fps.toFixed(1)} fps (${result.frame_ms.toFixed(2)} ms)` : 'n/a');
-console.log('| web figure | value |');
-console.log('|---|---|');
-console.log(`| battle simulation, ${BUGS} bugs: WebAssembly (Node.js) / native | ${figures.simulation.wasm_ms.toFixed(3)} ms / ` +
-            `${figures.simulation.native_ms.toFixed(3)} ms = ${figures.simulation.ratio.toFixed(2)}x (goal <= 1.5x) |`);
-console.log(`| full battle frames, ${BUGS} bugs: headless Chromium (WebGL, SwiftShader) | ${fps(figures.chromium)} |`);
-console.log(`| the same in the SDL window under Xvfb: software / OpenGL (llvmpipe) | ${fps(figures.native_window.software)} / ` +
-            `${fps(figures.native_window.opengl)} |`);
-console.log(`| transfer size of the page and its data (gzip -9) | ${mb(figures.transfer.gzip_bytes)} MB (goal <= 12 MB) |`);
-console.log(`| time to the title on loopback | ${figures.time_to_title.ms} ms |`);
-console.log(JSON.stringify(figures));
+const sim = figures.simulation;
+// One row per figure, with what it is measured against: the table's rows, and bench/run's.
+const rows = [
+  {figure: `battle simulation, ${BUGS} bugs, WebAssembly (Node.js)`, ours: `${sim.wasm_ms.toFixed(3)} ms`,
+   reference_name: 'the same code native', reference: `${sim.native_ms.toFixed(3)} ms`,
+   ratio: `${sim.ratio.toFixed(2)}x (goal <= 1.5x)`},
+  {figure: `full battle frames, ${BUGS} bugs, headless Chromium (WebGL, SwiftShader)`, ours: fps(figures.chromium),
+   reference_name: 'SDL window under Xvfb: software / OpenGL (llvmpipe)',
+   reference: `${fps(figures.native_window.software)} / ${fps(figures.native_window.opengl)}`, ratio: ''},
+  {figure: 'transfer size of the page and its data (gzip -9)', ours: `${mb(figures.transfer.gzip_bytes)} MB`,
+   reference_name: 'goal', reference: '12 MB', ratio: ''},
+  {figure: 'time to the title on loopback', ours: `${figures.time_to_title.ms} ms`, reference_name: '', reference: '',
+   ratio: ''},
+];
+console.log('| web figure | value | against | | ratio |');
+console.log('|---|---|---|---|---|');
+for (const row of rows) {
+  console.log(`| ${row.figure} | ${row.ours} | ${row.reference_name} | ${row.reference} | ${row.ratio} |`);
+}
+for (const row of rows) console.log(JSON.stringify(row));

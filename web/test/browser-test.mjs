@@ -118,7 +118,7 @@ describe('Zerb in the browser', () => {
     await game.screenshot(picture('web-home.png'));
   });
 
-  test('the saved state survives a reload', async () => {
+  test('the saved state survives a reload and a closed tab', async () => {
     const saved = (await game.state()).saved;
     assert.ok(saved.userId && saved.userId.length > 10, 'the player registered');
     await game.load(url);
@@ -127,6 +127,14 @@ describe('Zerb in the browser', () => {
     // Kept under the desktop store's key, as the same scrambled text.
     const stored = await game.page.evaluate((key) => localStorage.getItem(key), USER_ID_KEY);
     assert.ok(stored && stored.startsWith('t:') && !stored.includes(saved.userId), stored);
+
+    const {errors, touches} = game;
+    await game.page.close();
+    game = await GamePage.open(browser, url);
+    game.errors.unshift(...errors);
+    game.touches = touches;
+    await game.step(5);
+    assert.deepEqual((await game.state()).saved, saved);
   });
 
   test('the title and the battle look as on the desktop', () => {
