@@ -1,7 +1,7 @@
 // The web build played in headless Chromium, as a player on a phone would: the title, a tap past
 // it, the help closed, a battle with both sticks held and moved at once until the robot falls, the
-// result, the home screen with the world ranking of a local ranking server, and the saved state
-// after a reload. The title and the battle are compared with the desktop's headless render of the
+// result, the home screen with the world ranking of a local ranking server, the saved state after
+// a reload and in a new tab, and the page hidden and shown again. The title and the battle are compared with the desktop's headless render of the
 // same frames, seed and input.
 //
 //   node web/test/browser-test.mjs [SITE] [RANKING_SERVER] [ZERB]
@@ -156,6 +156,17 @@ describe('Zerb in the browser', () => {
                   `mean error ${difference.meanError.toFixed(2)}`);
       assert.ok(difference.differing <= MOST_DIFFERING, `the ${name} differs in ${difference.differing}`);
     }
+  });
+
+  test('a hidden page sends the game to the background and a shown one brings it back', async () => {
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await game.page.waitForFunction('document.visibilityState === "hidden"');
+    assert.equal(await game.page.evaluate('zerb.step(10)'), 0, 'no frames run in the background');
+    await game.page.bringToFront();
+    await game.page.waitForFunction('document.visibilityState === "visible"');
+    assert.equal(await game.page.evaluate('zerb.step(10)'), 10);
+    await other.close();
   });
 
   test('nothing went wrong in the page', () => {
