@@ -290,6 +290,17 @@ TEST_P(ScreenShapesUseTest, AFirstTimePlayerClosesTheHelpAndTheBattleBegins) {
     EXPECT_EQ(SaveKeys::helpFinished.read(), 1);
 }
 
+TEST_P(ScreenShapesUseTest, TheSticksSitInTheLowerCornersUnderTheThumbs) {
+    SaveKeys::helpFinished.write(1);
+    SceneGame* battle = SceneGame::create();
+    scene->addChild(battle);
+    const engine::Rect area = zerbtest::visibleArea();
+    EXPECT_EQ(battle->getChildByTag(SceneGame::TAG_STICK_LEFT)->getPosition(),
+              (engine::Vec2{area.getMinX() + 150, area.getMinY() + 150}));
+    EXPECT_EQ(battle->getChildByTag(SceneGame::TAG_STICK_RIGHT)->getPosition(),
+              (engine::Vec2{area.getMaxX() - 150, area.getMinY() + 150}));
+}
+
 TEST_P(ScreenShapesUseTest, AShopItemOnTheScrollingListCanBeBought) {
     SaveKeys::coinBalance.write(100000);
     ASSERT_NE(openHome(), nullptr);
