@@ -27,6 +27,17 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS reward_grants_by_user ON reward_grants (user_id)",
 };
 
+/// A connection that reads through a memory map and keeps more pages cached than SQLite's
+/// default 2 MiB: at a million players the tables and indexes are over 100 MiB, and every lookup
+/// of a random player would otherwise read its pages anew.
+SqliteConnection openConnection(const std::string& path) {
+    SqliteConnection connection(path, kBusyTimeoutMs);
+    connection.execute("PRAGMA mmap_size = 1073741824");
+    connection.execute("PRAGMA cache_size = -65536");
+    connection.execute("PRAGMA wal_autocheckpoint = 10000");
+    return connection;
+}
+
 int64_t readSchemaVersion(SqliteConnection& connection) {
     SqliteStatement statement(connection, "PRAGMA user_version");
     SqliteStatement::ResetOnExit reset(statement);
@@ -94,7 +105,7 @@ struct SqliteRankingStore::WriteStatements {
 /// A connection for reading, with its statements.
 struct SqliteRankingStore::Reader {
     Reader(const std::string& path)
-        : connection(path, kBusyTimeoutMs), best(connection, "SELECT best FROM players WHERE user_id = ?1"),
+        : connection(openConnection(path)), best(connection, "SELECT best FROM players WHERE user_id = ?1"),
           top(connection, "SELECT user_id, name, best FROM players WHERE best IS NOT NULL"
                           " ORDER BY best DESC, user_id DESC LIMIT ?1"),
           statistics(connection, "SELECT COUNT(*), COUNT(best) FROM players"),
@@ -126,7 +137,7 @@ private:
 };
 
 SqliteRankingStore::SqliteRankingStore(const std::string& path)
-    : m_path(path), m_writeConnection(path, kBusyTimeoutMs) {
+    : m_path(path), m_writeConnection(openConnection(path)) {
     prepareDatabase(m_writeConnection);
     m_write = std::make_unique<WriteStatements>(m_writeConnection);
     loadIndex();
