@@ -40,6 +40,12 @@ bool isShown(const Node* node) {
     return true;
 }
 
+bool containsWorldPoint(const Node* node, Vec2 worldPoint) {
+    const Size& size = node->getContentSize();
+    Vec2 local = node->convertToNodeSpace(worldPoint);
+    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+}
+
 bool coversArea(const Node* node, const Rect& area) {
     const Size& size = node->getContentSize();
     Vec2 lowerLeft = node->convertToWorldSpace({0, 0});
@@ -140,6 +146,22 @@ Node* EventDispatcher::findModalNode() {
         }
         Node* node = listener->getNode();
         if (isShown(node) && coversArea(node, visible)) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+Node* EventDispatcher::findTouchTargetAt(Vec2 worldPoint) {
+    Director& director = Director::instance();
+    Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+    for (EventListener* base : listenersInPriorityOrder()) {
+        auto* listener = dynamic_cast<TouchOneByOneListener*>(base);
+        if (listener == nullptr || !isActive(listener)) {
+            continue;
+        }
+        Node* node = listener->getNode();
+        if (isShown(node) && !coversArea(node, visible) && containsWorldPoint(node, worldPoint)) {
             return node;
         }
     }

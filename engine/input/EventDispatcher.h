@@ -37,6 +37,10 @@ public:
     /// listener swallows touches (a pop-up, an overlay, a host question). Nothing beneath it can
     /// be touched. nullptr when there is none.
     Node* findModalNode();
+    /// The top-most node at `worldPoint` that a one-by-one listener listens on (a button), apart
+    /// from nodes covering the visible area (modal layers, full-screen catchers); nullptr when
+    /// there is none.
+    Node* findTouchTargetAt(Vec2 worldPoint);
 
 private:
     /// Registered listeners, ordered for dispatch (top-most node first).

@@ -23,6 +23,7 @@ void VirtualSticks::setBindings(std::vector<StickBinding> bindings) {
         }
     }
     m_sticks = std::move(sticks);
+    m_aim = {};
 }
 
 void VirtualSticks::setStick(int index, PlaceFunction place) {
@@ -31,6 +32,17 @@ void VirtualSticks::setStick(int index, PlaceFunction place) {
         return;
     }
     m_sticks[index].place = std::move(place);
+}
+
+void VirtualSticks::setAim(int index, AimFunction aim) {
+    if (!isValidIndex(index)) {
+        log::debug("input", "no binding for virtual stick %d; it cannot be aimed", index);
+        return;
+    }
+    if (!aim && m_aim.stick == index) {
+        m_aim = {};
+    }
+    m_sticks[index].aim = std::move(aim);
 }
 
 bool VirtualSticks::hasStick(int index) const {
@@ -103,6 +115,9 @@ Vec2 VirtualSticks::getDirection(int index) const {
     if (!isValidIndex(index)) {
         return {};
     }
+    if (index == m_aim.stick) {
+        return m_aim.direction;
+    }
     const Stick& stick = m_sticks[index];
     if (stick.gamepad.length() >= DEAD_ZONE) {
         return stick.gamepad;
@@ -113,6 +128,7 @@ Vec2 VirtualSticks::getDirection(int index) const {
 }
 
 void VirtualSticks::update(TouchTracker& touches) {
+    updateAimDirection();
     for (int index = 0; index < getStickCount(); ++index) {
         const Stick& stick = m_sticks[index];
         int finger = FINGER_ID_BASE + index;
@@ -138,6 +154,7 @@ void VirtualSticks::update(TouchTracker& touches) {
             touches.handle(TouchPhase::Moved, finger, target);
         }
     }
+    finishAim(touches);
 }
 
 void VirtualSticks::releaseAll(TouchTracker& touches) {
@@ -145,7 +162,72 @@ void VirtualSticks::releaseAll(TouchTracker& touches) {
         stick.gamepad = {};
         stick.keyUp = stick.keyDown = stick.keyLeft = stick.keyRight = false;
     }
+    m_aim = {};
     update(touches);
+}
+
+bool VirtualSticks::beginAim(Vec2 pointer, bool outsideTargets) {
+    if (isAiming() || (outsideTargets && isOnAnyTarget(pointer))) {
+        return false;
+    }
+    for (int index = 0; index < getStickCount(); ++index) {
+        const Stick& stick = m_sticks[index];
+        if (stick.aim && canBeTouched(stick)) {
+            m_aim = {index, pointer, {}, false};
+            return true;
+        }
+    }
+    return false;
+}
+
+void VirtualSticks::moveAim(Vec2 pointer) {
+    if (isAiming()) {
+        m_aim.pointer = pointer;
+    }
+}
+
+void VirtualSticks::endAim() {
+    if (isAiming()) {
+        m_aim.releasing = true;
+    }
+}
+
+bool VirtualSticks::isOnAnyTarget(Vec2 pointer) const {
+    for (const Stick& stick : m_sticks) {
+        std::optional<StickPlace> place = stick.place ? stick.place() : std::nullopt;
+        if (place && place->touchArea.containsPoint(pointer)) {
+            return true;
+        }
+    }
+    return Director::instance().getEventDispatcher().findTouchTargetAt(pointer) != nullptr;
+}
+
+void VirtualSticks::updateAimDirection() {
+    if (!isAiming()) {
+        return;
+    }
+    const AimFunction& aim = m_sticks[m_aim.stick].aim;
+    std::optional<Vec2> direction = aim ? aim(m_aim.pointer) : std::nullopt;
+    if (!direction) {
+        // The stick cannot be aimed any more (the battle ended): it lets go.
+        m_aim.direction = {};
+    } else if (*direction != Vec2{}) {
+        m_aim.direction = direction->normalized();
+    } else if (m_aim.direction == Vec2{}) {
+        // The pointer on the aiming point from the start: the stick's own rule for its centre.
+        m_aim.direction = {1, 0};
+    }
+}
+
+void VirtualSticks::finishAim(TouchTracker& touches) {
+    if (!m_aim.releasing) {
+        return;
+    }
+    int finger = FINGER_ID_BASE + m_aim.stick;
+    if (std::optional<Vec2> last = touches.getLocation(finger)) {
+        touches.handle(TouchPhase::Ended, finger, *last);
+    }
+    m_aim = {};
 }
 
 } // namespace engine

@@ -11,10 +11,12 @@ namespace engine {
 
 class TouchTracker;
 
-/// Where one on-screen stick is: its centre in design points and how far its knob may travel.
+/// Where one on-screen stick is: its centre in design points, how far its knob may travel and
+/// where a finger takes it (empty: nowhere but the centre).
 struct StickPlace {
     Vec2 centre;
     float radius = 0;
+    Rect touchArea;
 };
 
 /// One of a gamepad's two analogue sticks.
@@ -44,6 +46,9 @@ public:
     static constexpr float DEAD_ZONE = 0.25f;
 
     using PlaceFunction = std::function<std::optional<StickPlace>()>;
+    /// For a pointer at a world point, the direction to push a stick (it is made one long), or
+    /// nothing while that stick cannot be aimed.
+    using AimFunction = std::function<std::optional<Vec2>(Vec2 pointer)>;
 
     static VirtualSticks& instance();
 
@@ -62,6 +67,10 @@ public:
     /// binding are ignored (nothing would steer them).
     void setStick(int index, PlaceFunction place);
     bool hasStick(int index) const;
+    /// Lets a pointer (the mouse) aim stick `index`: while aiming, `aim` is asked every frame
+    /// with the pointer and the stick is pushed all the way in its direction; a zero direction
+    /// keeps the last one. An empty function forgets it; the lifetime rule of setStick holds.
+    void setAim(int index, AimFunction aim);
 
     // Platform side -----------------------------------------------------------------------
 
@@ -84,6 +93,17 @@ public:
     /// Forgets all key and gamepad input and lifts the virtual fingers (focus lost, shutdown).
     void releaseAll(TouchTracker& touches);
 
+    /// Starts aiming at `pointer` (world point) the first stick with an aim function that a
+    /// finger could touch now; with `outsideTargets`, only when the pointer also lies outside
+    /// every stick's touch area and every touch target (a button). True when aiming started.
+    bool beginAim(Vec2 pointer, bool outsideTargets);
+    /// The pointer moved while aiming.
+    void moveAim(Vec2 pointer);
+    /// Lets the aimed stick go at the next update, after it has been pushed at least once, so
+    /// that a quick click still pushes and releases it.
+    void endAim();
+    bool isAiming() const { return m_aim.stick >= 0; }
+
 private:
     VirtualSticks() = default;
     bool isValidIndex(int index) const { return index >= 0 && index < getStickCount(); }
@@ -91,6 +111,7 @@ private:
     struct Stick {
         StickBinding binding;
         PlaceFunction place;
+        AimFunction aim;
         Vec2 gamepad;
         bool keyUp = false, keyDown = false, keyLeft = false, keyRight = false;
 
@@ -98,7 +119,21 @@ private:
         bool* keyFlag(KeyCode key);
     };
     bool canBeTouched(const Stick& stick) const;
+    bool isOnAnyTarget(Vec2 pointer) const;
+    void updateAimDirection();
+    void finishAim(TouchTracker& touches);
+
+    struct Aim {
+        /// The aimed stick, −1 while not aiming.
+        int stick = -1;
+        Vec2 pointer;
+        /// Where the pointer pushes the stick; zero before the first update.
+        Vec2 direction;
+        bool releasing = false;
+    };
+
     std::vector<Stick> m_sticks;
+    Aim m_aim;
 };
 
 } // namespace engine

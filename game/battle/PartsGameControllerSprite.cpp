@@ -44,7 +44,7 @@ bool PartsGameControllerSprite::initWithLeft(bool left) {
         engine::log::error("battle", "stick frame %s is missing", frame);
         return false;
     }
-    m_stickIndex = left ? 0 : 1;
+    m_stickIndex = left ? MOVEMENT_STICK : ATTACK_STICK;
     m_knob = engine::Sprite::createWithSpriteFrameName("cont_btn.png");
     if (m_knob != nullptr) {
         m_knob->setPosition(getAnchorPointInPoints());
@@ -167,7 +167,7 @@ void PartsGameControllerSprite::registerVirtualStick() {
         if (!isRunning() || !isVisible()) {
             return std::nullopt;
         }
-        return engine::StickPlace{getWorldCentre(), KNOB_RADIUS * getContentSize().width};
+        return engine::StickPlace{getWorldCentre(), KNOB_RADIUS * getContentSize().width, getTouchArea()};
     });
 }
 

@@ -25,6 +25,9 @@ public:
     static constexpr float KNOB_RADIUS = 0.4f;
     /// Where the knob rests before the first release, above the stick's centre.
     static constexpr float KNOB_REST_LIFT = 7;
+    /// The sticks' numbers among the engine's virtual sticks.
+    static constexpr int MOVEMENT_STICK = 0;
+    static constexpr int ATTACK_STICK = 1;
 
     /// nullptr when the stick picture ("cont_move.png" or "cont_attack.png") is missing.
     static PartsGameControllerSprite* create(bool left);
@@ -67,6 +70,6 @@ private:
     engine::Vec2 m_homePoint;
     int m_touchId = -1;
     float m_angle = 0;
-    /// 0 for the movement stick, 1 for the attack stick, as the engine's virtual sticks count.
-    int m_stickIndex = 0;
+    /// MOVEMENT_STICK or ATTACK_STICK.
+    int m_stickIndex = MOVEMENT_STICK;
 };

@@ -4,6 +4,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/input/VirtualSticks.h"
 #include "engine/label/Label.h"
 #include "engine/particles/ParticleBatchNode.h"
 #include "engine/scene/Sprite.h"
@@ -77,6 +78,8 @@ constexpr const char* RECAST_TIMER = "updateRecastCount";
 /// The scene whose battle state the debug dump shows; a scene destroyed after a newer one
 /// registered must not remove the newer one's writer.
 const SceneGame* dumpingScene = nullptr;
+/// The scene whose robot a mouse pointer aims from, by the same rule.
+const SceneGame* aimingScene = nullptr;
 
 template <class T>
 T* findChild(engine::Node* parent, int tag, const char* what) {
@@ -224,6 +227,10 @@ SceneGame::~SceneGame() {
     if (dumpingScene == this) {
         DebugDump::setBattleStateWriter({});
         dumpingScene = nullptr;
+    }
+    if (aimingScene == this) {
+        engine::VirtualSticks::instance().setAim(PartsGameControllerSprite::ATTACK_STICK, {});
+        aimingScene = nullptr;
     }
     // The arena's nodes go first, while the battle state they may still read exists.
     removeAllChildren();
@@ -443,6 +450,11 @@ void SceneGame::initView() {
         right->setTag(TAG_STICK_RIGHT);
         addChild(right);
     }
+    // On the desktop a mouse aims the attack stick: rocks go where the pointer is.
+    aimingScene = this;
+    engine::VirtualSticks::instance().setAim(
+        PartsGameControllerSprite::ATTACK_STICK,
+        [this](engine::Vec2 pointer) { return rockDirectionTowards(pointer); });
 }
 
 void SceneGame::reloadHpMp() {

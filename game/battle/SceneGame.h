@@ -10,6 +10,8 @@
 #include "game/screens/PopUpLayerDelegate.h"
 #include "game/screens/SceneHelpDelegate.h"
 
+#include <optional>
+
 namespace engine {
 class Button;
 class Label;
@@ -139,6 +141,9 @@ public:
 
     void moveAttack(float angle);
     void updateRecastCount(float dt);
+    /// The attack stick's direction that sends a rock from the robot through a pointer at
+    /// `pointer` (world point); nothing without a robot on the map.
+    std::optional<engine::Vec2> rockDirectionTowards(engine::Vec2 pointer) const;
 
     // Stages and spawning (SceneGameWaves.cpp) --------------------------------------------
 

@@ -73,7 +73,20 @@ engine::Vec2 launchVector(float angle) {
     return Utility::getPositionDelta({0, 0}, 1.0f, angle);
 }
 
+/// Rocks roll with their vertical steps squashed by this much (Utility::getPositionDelta).
+constexpr float VERTICAL_SQUASH = 0.8f;
+
 } // namespace
+
+std::optional<engine::Vec2> SceneGame::rockDirectionTowards(engine::Vec2 pointer) const {
+    if (m_character == nullptr || m_character->getParent() == nullptr) {
+        return std::nullopt;
+    }
+    engine::Vec2 robot = m_character->getParent()->convertToWorldSpace(m_character->getPosition());
+    engine::Vec2 offset = pointer - robot;
+    // The stick's angle is unsquashed, so that the rock's squashed steps lead through the pointer.
+    return engine::Vec2{offset.x, offset.y / VERTICAL_SQUASH};
+}
 
 void SceneGame::moveAttack(float angle) {
     DataManagerGame* data = DataManagerGame::sharedDataManager();

@@ -113,6 +113,8 @@ std::string CommandLine::usage() {
            "  --input FILE            timed input, one JSON object per line (headless), e.g.\n"
            "                          {\"frame\":30,\"touch\":\"began\",\"id\":0,\"x\":568,\"y\":426}\n"
            "                          {\"frame\":90,\"key\":\"released\",\"name\":\"Escape\"}\n"
+           "                          "
+           "{\"frame\":95,\"mouse\":\"pressed\",\"button\":\"right\",\"x\":700,\"y\":500}\n"
            "                          {\"frame\":120,\"app\":\"background\"}\n"
            "  --screenshot FRAME:FILE PNG of the picture after FRAME frames (headless; repeatable)\n"
            "  --dump FILE             at exit, write the scene, battle and saved state as JSON\n"

@@ -30,6 +30,29 @@ std::optional<engine::TouchPhase> touchPhase(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<ScriptedInput::MouseAction> mouseAction(const std::string& name) {
+    if (name == "pressed") {
+        return ScriptedInput::MouseAction::Pressed;
+    }
+    if (name == "moved") {
+        return ScriptedInput::MouseAction::Moved;
+    }
+    if (name == "released") {
+        return ScriptedInput::MouseAction::Released;
+    }
+    return std::nullopt;
+}
+
+/// The design point of a line's "x" and "y", nothing when either is missing.
+std::optional<engine::Vec2> pointOf(const engine::Json& object) {
+    const engine::Json* x = engine::findMember(object, "x");
+    const engine::Json* y = engine::findMember(object, "y");
+    if (x == nullptr || !x->is_number() || y == nullptr || !y->is_number()) {
+        return std::nullopt;
+    }
+    return engine::Vec2{x->get<float>(), y->get<float>()};
+}
+
 /// The input a line describes, or nothing with the reason in `problem`.
 std::optional<ScriptedInput> parseLine(const std::string& line, const std::string& nameForLog,
                                        std::string& problem) {
@@ -47,16 +70,30 @@ std::optional<ScriptedInput> parseLine(const std::string& line, const std::strin
     input.frame = frame->get<uint64_t>();
     if (const engine::Json* touch = engine::findMember(*object, "touch")) {
         std::optional<engine::TouchPhase> phase = touchPhase(engine::jsonText(*touch));
-        const engine::Json* x = engine::findMember(*object, "x");
-        const engine::Json* y = engine::findMember(*object, "y");
-        if (!phase || x == nullptr || !x->is_number() || y == nullptr || !y->is_number()) {
+        std::optional<engine::Vec2> point = pointOf(*object);
+        if (!phase || !point) {
             problem = "a touch needs \"touch\" (began, moved, ended, cancelled), \"x\" and \"y\"";
             return std::nullopt;
         }
         input.kind = ScriptedInput::Kind::Touch;
         input.phase = *phase;
         input.touchId = engine::memberInt(*object, "id", 0);
-        input.point = {x->get<float>(), y->get<float>()};
+        input.point = *point;
+        return input;
+    }
+    if (const engine::Json* mouse = engine::findMember(*object, "mouse")) {
+        std::optional<ScriptedInput::MouseAction> action = mouseAction(engine::jsonText(*mouse));
+        std::optional<engine::Vec2> point = pointOf(*object);
+        std::string button = engine::memberText(*object, "button", "left");
+        if (!action || !point || (button != "left" && button != "right")) {
+            problem = "a mouse line needs \"mouse\" (pressed, moved, released), \"x\" and \"y\", and a "
+                      "\"button\" left or right";
+            return std::nullopt;
+        }
+        input.kind = ScriptedInput::Kind::Mouse;
+        input.mouseAction = *action;
+        input.button = button == "right" ? engine::MouseButton::Right : engine::MouseButton::Left;
+        input.point = *point;
         return input;
     }
     if (const engine::Json* key = engine::findMember(*object, "key")) {
@@ -81,7 +118,7 @@ std::optional<ScriptedInput> parseLine(const std::string& line, const std::strin
             change == "background" ? ScriptedInput::Kind::Background : ScriptedInput::Kind::Foreground;
         return input;
     }
-    problem = "neither a touch, a key nor an app change";
+    problem = "neither a touch, a key, the mouse nor an app change";
     return std::nullopt;
 }
 
@@ -120,6 +157,20 @@ InputScript InputScript::load(const std::string& path) {
     return parse(*text, path);
 }
 
+void InputScript::deliverMouse(const ScriptedInput& input, engine::MousePointer& mouse) {
+    switch (input.mouseAction) {
+    case ScriptedInput::MouseAction::Pressed:
+        mouse.press(input.button, input.point);
+        break;
+    case ScriptedInput::MouseAction::Moved:
+        mouse.move(input.point);
+        break;
+    case ScriptedInput::MouseAction::Released:
+        mouse.release(input.button, input.point);
+        break;
+    }
+}
+
 void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner) {
     while (m_next < m_inputs.size() && m_inputs[m_next].frame <= frame) {
         const ScriptedInput& input = m_inputs[m_next++];
@@ -129,6 +180,9 @@ void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner) {
             break;
         case ScriptedInput::Kind::Key:
             runner.key(input.key, input.pressed);
+            break;
+        case ScriptedInput::Kind::Mouse:
+            deliverMouse(input, runner.getMouse());
             break;
         case ScriptedInput::Kind::Background:
             runner.enterBackground();

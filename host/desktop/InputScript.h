@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/MousePointer.h"
 #include "engine/input/Touch.h"
 
 #include <cstdint>
@@ -14,7 +15,9 @@ class HeadlessRunner;
 
 /// One timed input of a script.
 struct ScriptedInput {
-    enum class Kind { Touch, Key, Background, Foreground };
+    enum class Kind { Touch, Key, Mouse, Background, Foreground };
+    /// What a mouse line does.
+    enum class MouseAction { Pressed, Moved, Released };
 
     /// Delivered when this many frames have run.
     uint64_t frame = 0;
@@ -25,11 +28,15 @@ struct ScriptedInput {
     engine::Vec2 point;
     engine::KeyCode key = engine::KeyCode::Unknown;
     bool pressed = false;
+    MouseAction mouseAction = MouseAction::Pressed;
+    engine::MouseButton button = engine::MouseButton::Left;
 };
 
 /// Timed input for headless runs: one JSON object per line,
 ///     {"frame":30,"touch":"began","id":0,"x":568,"y":426}   (began, moved, ended, cancelled)
 ///     {"frame":90,"key":"released","name":"Escape"}          (pressed, released)
+///     {"frame":95,"mouse":"pressed","button":"right","x":700,"y":500}
+///                                          (pressed, moved, released; left or right; design points)
 ///     {"frame":120,"app":"background"}                       (background, foreground)
 /// Empty lines are ignored; a line that is none of these is logged and skipped.
 class InputScript {
@@ -46,6 +53,8 @@ public:
     void deliverDue(uint64_t frame, engine::HeadlessRunner& runner);
 
 private:
+    static void deliverMouse(const ScriptedInput& input, engine::MousePointer& mouse);
+
     std::vector<ScriptedInput> m_inputs;
     size_t m_next = 0;
 };

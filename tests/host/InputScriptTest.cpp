@@ -20,10 +20,14 @@ not json
 {"frame":40,"touch":"ended","id":0,"x":570.5,"y":420}
 {"frame":120,"app":"background"}
 {"frame":121,"app":"sideways"}
+{"frame":130,"mouse":"pressed","button":"right","x":700,"y":500}
+{"frame":131,"mouse":"moved","x":710,"y":505}
+{"frame":132,"mouse":"released","button":"middle","x":710,"y":505}
+{"frame":133,"mouse":"clicked","x":710,"y":505}
 )",
                                             "test script");
     const std::vector<ScriptedInput>& inputs = script.getInputs();
-    ASSERT_EQ(inputs.size(), 4u);
+    ASSERT_EQ(inputs.size(), 6u);
     EXPECT_EQ(inputs[0].frame, 30u);
     EXPECT_EQ(inputs[0].kind, ScriptedInput::Kind::Touch);
     EXPECT_EQ(inputs[0].phase, engine::TouchPhase::Began);
@@ -35,6 +39,12 @@ not json
     EXPECT_EQ(inputs[2].key, engine::KeyCode::Escape);
     EXPECT_FALSE(inputs[2].pressed);
     EXPECT_EQ(inputs[3].kind, ScriptedInput::Kind::Background);
+    EXPECT_EQ(inputs[4].kind, ScriptedInput::Kind::Mouse);
+    EXPECT_EQ(inputs[4].mouseAction, ScriptedInput::MouseAction::Pressed);
+    EXPECT_EQ(inputs[4].button, engine::MouseButton::Right);
+    EXPECT_EQ(inputs[4].point, engine::Vec2(700, 500));
+    EXPECT_EQ(inputs[5].mouseAction, ScriptedInput::MouseAction::Moved);
+    EXPECT_EQ(inputs[5].button, engine::MouseButton::Left) << "the left button unless told";
 }
 
 TEST(InputScript, DeliversEachInputWhenItsFrameComes) {
@@ -51,13 +61,14 @@ TEST(InputScript, DeliversEachInputWhenItsFrameComes) {
         listener, engine::Director::instance().getRunningScene());
     InputScript script = InputScript::parse("{\"frame\":3,\"touch\":\"began\",\"id\":0,\"x\":10,\"y\":10}\n"
                                             "{\"frame\":3,\"touch\":\"ended\",\"id\":0,\"x\":10,\"y\":10}\n"
-                                            "{\"frame\":5,\"touch\":\"began\",\"id\":1,\"x\":10,\"y\":10}\n",
+                                            "{\"frame\":5,\"touch\":\"began\",\"id\":1,\"x\":10,\"y\":10}\n"
+                                            "{\"frame\":6,\"mouse\":\"pressed\",\"x\":10,\"y\":10}\n",
                                             "test script");
     for (frame = 0; frame < 8; ++frame) {
         script.deliverDue(frame, runner);
         runner.step(1);
     }
-    EXPECT_EQ(touchedAt, (std::vector<int>{3, 5}));
+    EXPECT_EQ(touchedAt, (std::vector<int>{3, 5, 6})) << "the left button is finger 0";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/MousePointer.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/RgbaImage.h"
@@ -79,6 +80,9 @@ public:
     /// key(pressed) then key(released).
     void pressKey(KeyCode key);
     TouchTracker& getTouches() { return m_touches; }
+    /// The mouse, as the window has it (design points): the left button is finger 0, and the
+    /// buttons aim the sticks the game lets a pointer aim.
+    MousePointer& getMouse() { return m_mouse; }
 
     // Application life ---------------------------------------------------------------------
 
@@ -110,6 +114,7 @@ private:
     Application* m_application = nullptr;
     bool m_launched = false;
     TouchTracker m_touches;
+    MousePointer m_mouse;
     std::unique_ptr<OffscreenRenderer> m_offscreen;
     std::multimap<uint64_t, std::string> m_screenshots;
     /// The view the factory made last; its frame size follows setFrameSize.

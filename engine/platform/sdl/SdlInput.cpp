@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr int MOUSE_FINGER = 0;
-
 KeyCode keyCodeFromSdl(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -58,13 +56,25 @@ KeyCode keyCodeFromSdl(SDL_Keycode key) {
     }
 }
 
+MouseButton mouseButton(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Other;
+    }
+}
+
 float axisValue(Sint16 raw) {
     return raw >= 0 ? raw / 32767.0f : raw / 32768.0f;
 }
 
 } // namespace
 
-SdlInput::SdlInput(TouchTracker& touches, VirtualSticks& sticks) : m_touches(touches), m_sticks(sticks) {}
+SdlInput::SdlInput(TouchTracker& touches, VirtualSticks& sticks)
+    : m_touches(touches), m_sticks(sticks), m_mouse(touches, sticks) {}
 
 SdlInput::~SdlInput() = default;
 
@@ -87,20 +97,18 @@ Vec2 SdlInput::normalisedToDesign(float x, float y) const {
 bool SdlInput::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-            !m_touches.isDown(MOUSE_FINGER)) {
-            m_touches.handle(TouchPhase::Began, MOUSE_FINGER, windowToDesign(event.button.x, event.button.y));
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+            m_mouse.press(mouseButton(event.button.button), windowToDesign(event.button.x, event.button.y));
         }
         return true;
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID && m_touches.isDown(MOUSE_FINGER)) {
-            m_touches.handle(TouchPhase::Moved, MOUSE_FINGER, windowToDesign(event.motion.x, event.motion.y));
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            m_mouse.move(windowToDesign(event.motion.x, event.motion.y));
         }
         return true;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
-            m_touches.isDown(MOUSE_FINGER)) {
-            m_touches.handle(TouchPhase::Ended, MOUSE_FINGER, windowToDesign(event.button.x, event.button.y));
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+            m_mouse.release(mouseButton(event.button.button), windowToDesign(event.button.x, event.button.y));
         }
         return true;
     case SDL_FINGERDOWN:
@@ -229,6 +237,7 @@ void SdlInput::closeController(int32_t instanceId) {
 }
 
 void SdlInput::releaseAll() {
+    m_mouse.releaseAll();
     m_sticks.releaseAll(m_touches);
     m_touches.liftAll(TouchPhase::Ended);
     m_fingers.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/FingerIdMap.h"
+#include "engine/input/MousePointer.h"
 #include "engine/platform/sdl/SdlHandles.h"
 
 #include <cstdint>
@@ -16,8 +17,10 @@ class VirtualSticks;
 
 /// Turns SDL's input events into what the game sees: touches, keys and virtual-stick fingers.
 ///
-/// The left mouse button is finger 0 (SDL's mouse events made from touches are ignored, the
-/// screen's own finger events arrive instead), touch-screen fingers get ids from 1 up, keys arrive
+/// The mouse works as MousePointer says: the left button is finger 0, and where the game lets a
+/// stick be aimed, the right button (or the left one away from sticks and buttons) aims it at
+/// the pointer. SDL's mouse events made from touches are ignored (the screen's own finger events
+/// arrive instead); touch-screen fingers get ids from 1 up, keys arrive
 /// pressed and released without repeats (keys bound to a virtual stick steer it instead),
 /// gamepads steer the sticks bound to their two analogue sticks and press Enter (A) and Escape
 /// (B, Start). Points are converted with the director's current design-to-pixel mapping.
@@ -59,6 +62,7 @@ private:
 
     TouchTracker& m_touches;
     VirtualSticks& m_sticks;
+    MousePointer m_mouse;
     FingerIdMap m_fingers;
     Size m_windowSize;
     Size m_drawableSize;

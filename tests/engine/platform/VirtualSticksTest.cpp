@@ -38,6 +38,7 @@ protected:
         sticks.releaseAll(touches);
         sticks.setStick(0, nullptr);
         sticks.setStick(1, nullptr);
+        sticks.setAim(1, nullptr);
         sticks.setBindings({});
         Director::instance().reset();
     }
@@ -149,6 +150,64 @@ TEST_F(VirtualSticksTest, KeysReachTheGameWhileNoFingerCouldTouchTheStick) {
 
     popUp->setVisible(false);
     EXPECT_TRUE(sticks.handleKey(KeyCode::Left, true)) << "a hidden pop-up holds nothing";
+}
+
+TEST_F(VirtualSticksTest, AimingPushesTheStickTowardsThePointerAndAQuickClickStillLaunches) {
+    EXPECT_FALSE(sticks.beginAim({500, 500}, false)) << "no stick can be aimed yet";
+    Vec2 robot{400, 300};
+    sticks.setAim(1, [&robot](Vec2 pointer) { return std::optional<Vec2>(pointer - robot); });
+
+    ASSERT_TRUE(sticks.beginAim({400, 600}, false));
+    EXPECT_FALSE(sticks.beginAim({0, 0}, false)) << "one aim at a time";
+    sticks.update(touches);
+    robot = {700, 300}; // the robot walks under a still pointer: the aim follows
+    sticks.update(touches);
+    sticks.moveAim({700, 300}); // on the robot: the last direction stays
+    sticks.update(touches);
+    sticks.moveAim({300, 300});
+    sticks.endAim();
+    sticks.update(touches);
+    EXPECT_FALSE(sticks.isAiming());
+    EXPECT_EQ(events, (std::vector<std::string>{"began 101 (1000, 100)", "moved 101 (1000, 150)",
+                                                "moved 101 (965, 135)", "moved 101 (950, 100)",
+                                                "ended 101 (950, 100)"}));
+
+    events.clear();
+    ASSERT_TRUE(sticks.beginAim({700, 300}, false));
+    sticks.endAim();
+    sticks.update(touches);
+    EXPECT_EQ(events, (std::vector<std::string>{"began 101 (1000, 100)", "moved 101 (1050, 100)",
+                                                "ended 101 (1050, 100)"}))
+        << "pressed and released within one frame: pushed and let go at once, pointing right";
+}
+
+TEST_F(VirtualSticksTest, TheLeftButtonAimsOnlyAwayFromSticksAndButtons) {
+    sticks.setAim(1, [](Vec2 pointer) { return std::optional<Vec2>(pointer); });
+    leftPlace = StickPlace{{200, 100}, 40, {100, 0, 200, 200}};
+    Node* button = Node::create();
+    button->setContentSize({100, 50});
+    button->setPosition({500, 700});
+    Director::instance().getRunningScene()->addChild(button);
+    auto* claims = TouchOneByOneListener::create();
+    claims->onTouchBegan = [](Touch*) { return true; };
+    Director::instance().getEventDispatcher().addListener(claims, button);
+
+    EXPECT_FALSE(sticks.beginAim({150, 50}, true)) << "on the movement stick";
+    EXPECT_FALSE(sticks.beginAim({550, 725}, true)) << "on the button";
+    EXPECT_TRUE(sticks.beginAim({550, 725}, false)) << "the right button aims anywhere";
+    sticks.endAim();
+    sticks.update(touches);
+    EXPECT_TRUE(sticks.beginAim({550, 600}, true));
+    sticks.endAim();
+    sticks.update(touches);
+
+    Layer* popUp = Layer::create();
+    auto* modal = TouchOneByOneListener::create();
+    modal->setSwallowTouches(true);
+    modal->onTouchBegan = [](Touch*) { return true; };
+    Director::instance().getEventDispatcher().addListener(modal, popUp);
+    Director::instance().getRunningScene()->addChild(popUp);
+    EXPECT_FALSE(sticks.beginAim({550, 600}, false)) << "nothing aims under a pop-up";
 }
 
 TEST_F(VirtualSticksTest, TheBindingsDecideWhichKeysAndGamepadSticksSteer) {

@@ -45,6 +45,7 @@ protected:
         Director::instance().reset();
         VirtualSticks::instance().setStick(0, nullptr);
         VirtualSticks::instance().setStick(1, nullptr);
+        VirtualSticks::instance().setAim(1, nullptr);
         VirtualSticks::instance().releaseAll(touches);
         VirtualSticks::instance().setBindings({});
     }
@@ -62,7 +63,7 @@ protected:
         events.push_back(text);
     }
 
-    void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event event{};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -72,7 +73,7 @@ protected:
             event.motion.state = SDL_BUTTON_LMASK;
         } else {
             event.button.which = which;
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = button;
             event.button.x = x;
             event.button.y = y;
         }
@@ -146,6 +147,40 @@ TEST_F(SdlInputTest, MouseDragsOnlyWhilePressed) {
     mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID);
     EXPECT_EQ(events,
               (std::vector<std::string>{"began 0 (100, 752)", "moved 0 (110, 752)", "ended 0 (120, 752)"}));
+}
+
+TEST_F(SdlInputTest, WhereAStickCanBeAimedTheMouseAimsItAwayFromTargets) {
+    VirtualSticks& sticks = VirtualSticks::instance();
+    sticks.setStick(1, [] { return StickPlace{{1000, 100}, 50, {900, 0, 200, 200}}; });
+    // The aiming point is (500, 400): the pointer's direction from there pushes the stick.
+    sticks.setAim(1, [](Vec2 pointer) { return std::optional<Vec2>(pointer - Vec2{500, 400}); });
+
+    mouse(SDL_MOUSEBUTTONDOWN, 700, 452, 0, SDL_BUTTON_RIGHT); // (700, 400) in design points
+    sticks.update(touches);
+    mouse(SDL_MOUSEMOTION, 500, 252); // (500, 600)
+    sticks.update(touches);
+    mouse(SDL_MOUSEBUTTONUP, 500, 252, 0, SDL_BUTTON_RIGHT);
+    sticks.update(touches);
+    EXPECT_EQ(events, (std::vector<std::string>{"began 101 (1000, 100)", "moved 101 (1050, 100)",
+                                                "moved 101 (1000, 150)", "ended 101 (1000, 150)"}));
+
+    events.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, 950, 752); // on the stick: a finger like any other
+    mouse(SDL_MOUSEBUTTONUP, 950, 752);
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 452); // (300, 400), away from it: aims
+    sticks.update(touches);
+    mouse(SDL_MOUSEBUTTONUP, 300, 452);
+    sticks.update(touches);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"began 0 (950, 100)", "ended 0 (950, 100)", "began 101 (1000, 100)",
+                                        "moved 101 (950, 100)", "ended 101 (950, 100)"}));
+
+    events.clear();
+    sticks.setAim(1, nullptr);
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 452, 0, SDL_BUTTON_RIGHT);
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 452);
+    EXPECT_EQ(events, (std::vector<std::string>{"began 0 (300, 400)"}))
+        << "without aiming the right button does nothing and the left one touches";
 }
 
 TEST_F(SdlInputTest, TouchScreenFingersGetSmallIds) {
