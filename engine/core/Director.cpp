@@ -6,12 +6,19 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+/// Above this many pixels per design point, pictures come from the set made at twice the density.
+constexpr float DENSE_PICTURES_ABOVE_SCALE = 1.5f;
+
+} // namespace
 
 Director& Director::instance() {
     // Never destroyed: nodes released during process exit still find their services.
@@ -62,6 +69,8 @@ void Director::updateVisibleArea() {
         m_visibleSize = m_designSize;
         m_visibleOrigin = {};
     }
+    // Screens that show more than 1.5 pixels per point get the pictures made at twice the density.
+    FileUtils::instance().setPictureDensity(m_scale > DENSE_PICTURES_ABOVE_SCALE ? 2 : 1);
 }
 
 AffineTransform Director::getDesignToPixelTransform() const {

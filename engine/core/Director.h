@@ -50,7 +50,8 @@ public:
     Size getWinSize() const { return m_designSize; }
     Size getVisibleSize() const { return m_visibleSize; }
     Vec2 getVisibleOrigin() const { return m_visibleOrigin; }
-    /// Pixels per design point.
+    /// Pixels per design point. Above 1.5, pictures loaded from then on come from the set made at
+    /// twice the density (`FileUtils::setPictureDensity`).
     float getContentScale() const { return m_scale; }
     /// From a window pixel (origin top-left, y down) to design points (world space).
     Vec2 convertToDesign(const Vec2& pixel) const;

@@ -142,12 +142,14 @@ void BitmapFont::clearCache() {
 
 bool BitmapFont::load(const std::string& fntFile) {
     m_file = fntFile;
-    std::optional<std::string> content = FileUtils::instance().getStringFromFile(fntFile);
+    // The copy for the picture density; its numbers are in its own pixels and its pages lie beside it.
+    PictureFile chosen = FileUtils::instance().findPicture(fntFile);
+    std::optional<std::string> content = FileUtils::instance().getStringFromFile(chosen.name);
     if (!content) {
         log::error("font", "no bitmap font file %s", fntFile.c_str());
         return false;
     }
-    std::string folder = FileUtils::directoryOf(fntFile);
+    std::string folder = FileUtils::directoryOf(chosen.name);
     bool sawCommon = false;
     int pageCount = 0;
     int declaredChars = -1;
@@ -229,7 +231,21 @@ bool BitmapFont::load(const std::string& fntFile) {
         log::warn("font", "%s declares %d glyphs and holds %zu (truncated?)", fntFile.c_str(), declaredChars,
                   m_glyphs.size());
     }
+    convertToPoints(1 / chosen.density);
     return true;
+}
+
+void BitmapFont::convertToPoints(float pointsPerPixel) {
+    m_lineHeight *= pointsPerPixel;
+    m_base *= pointsPerPixel;
+    for (auto& [codePoint, glyph] : m_glyphs) {
+        glyph.rect = Rect(glyph.rect.origin * pointsPerPixel, glyph.rect.size * pointsPerPixel);
+        glyph.offset = glyph.offset * pointsPerPixel;
+        glyph.advance *= pointsPerPixel;
+    }
+    for (auto& [pair, amount] : m_kerning) {
+        amount *= pointsPerPixel;
+    }
 }
 
 Texture* BitmapFont::getPage(int index) const {

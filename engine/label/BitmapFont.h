@@ -14,14 +14,15 @@
 namespace engine {
 
 /// A bitmap font read from an AngelCode BMFont text file (docs/formats.md): glyph rectangles on
-/// one or more page textures, line metrics and optional kerning pairs.
+/// one or more page textures, line metrics and optional kerning pairs. The file is read at the
+/// picture density (`FileUtils::findPicture`); every length the font gives is in design points.
 ///
 /// Fonts are shared: `get` reads a file once and keeps it until `clearCache`. Labels hold a
 /// reference to the font they use, so a cleared font stays alive while a label shows it.
 class BitmapFont : public Ref {
 public:
     struct Glyph {
-        /// Rectangle on its page, in texture pixels from the page's top-left corner.
+        /// Rectangle on its page, in points from the page's top-left corner.
         Rect rect;
         /// From the pen position to the glyph's top-left corner (y down, as in the file).
         Vec2 offset;
@@ -53,6 +54,8 @@ public:
 private:
     BitmapFont() = default;
     bool load(const std::string& fntFile);
+    /// Turns every length read from a file of another density into design points.
+    void convertToPoints(float pointsPerPixel);
 
     std::string m_file;
     float m_lineHeight = 0;

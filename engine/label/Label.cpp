@@ -105,8 +105,9 @@ void Label::layout() {
             previous = c;
             Texture* page = font.getPage(glyph->page);
             if (page != nullptr && glyph->rect.size.width > 0 && glyph->rect.size.height > 0) {
-                float pageWidth = static_cast<float>(std::max(page->getPixelsWide(), 1));
-                float pageHeight = static_cast<float>(std::max(page->getPixelsHigh(), 1));
+                Size pageSize = page->getContentSize();
+                float pageWidth = pageSize.width > 0 ? pageSize.width : 1;
+                float pageHeight = pageSize.height > 0 ? pageSize.height : 1;
                 PlacedGlyph placed;
                 placed.page = glyph->page;
                 placed.local =

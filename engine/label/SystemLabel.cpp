@@ -162,13 +162,17 @@ void SystemLabel::refresh() {
     m_pictureDirty = true;
     m_lines.clear();
     m_textSize = {};
+    // Dense screens get the text rendered at their picture density, so it is as sharp as the pictures.
+    m_density = static_cast<float>(FileUtils::instance().getPictureDensity());
     std::string file = findFontFile(m_fontName);
-    m_font = file.empty() ? nullptr : TrueTypeFont::open(file, static_cast<int>(std::lround(m_fontSize)));
+    m_font = file.empty() ? nullptr
+                          : TrueTypeFont::open(file, static_cast<int>(std::lround(m_fontSize * m_density)));
     if (m_font && !m_text.empty()) {
         const TrueTypeFont& font = *m_font;
-        int outline = m_outlineWidth;
-        auto measure = [&font, outline](std::u32string_view run) {
-            return static_cast<float>(font.measureWidth(Utf8::encode(run), outline));
+        int outline = outlinePixels();
+        float density = m_density;
+        auto measure = [&font, outline, density](std::u32string_view run) {
+            return static_cast<float>(font.measureWidth(Utf8::encode(run), outline)) / density;
         };
         float width = 0;
         for (const std::u32string& line :
@@ -177,10 +181,15 @@ void SystemLabel::refresh() {
             width = std::max(width, measure(line));
         }
         m_textSize = {width,
-                      static_cast<float>(font.getLineSkip(outline) * static_cast<int>(m_lines.size()))};
+                      static_cast<float>(font.getLineSkip(outline) * static_cast<int>(m_lines.size())) /
+                          m_density};
     }
     setContentSize({m_dimensions.width > 0 ? m_dimensions.width : m_textSize.width,
                     m_dimensions.height > 0 ? m_dimensions.height : m_textSize.height});
+}
+
+int SystemLabel::outlinePixels() const {
+    return static_cast<int>(std::lround(static_cast<float>(m_outlineWidth) * m_density));
 }
 
 Texture* SystemLabel::getTexture() {
@@ -188,9 +197,10 @@ Texture* SystemLabel::getTexture() {
         return m_texture.get();
     }
     m_pictureDirty = false;
-    Size size = getContentSize();
+    // The picture is in pixels of the label's density.
+    Size size = getContentSize() * m_density;
     if (size.width > MAX_PICTURE_SIDE || size.height > MAX_PICTURE_SIDE) {
-        log::warn("font", "a system-font label of %g × %g points is too large to draw; it is cut to %d × %d",
+        log::warn("font", "a system-font label of %g × %g pixels is too large to draw; it is cut to %d × %d",
                   size.width, size.height, MAX_PICTURE_SIDE, MAX_PICTURE_SIDE);
     }
     int width =
@@ -205,13 +215,14 @@ Texture* SystemLabel::getTexture() {
     canvas.width = width;
     canvas.height = height;
     canvas.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    int lineSkip = m_font->getLineSkip(m_outlineWidth);
+    int outline = outlinePixels();
+    int lineSkip = m_font->getLineSkip(outline);
+    float textHeight = m_textSize.height * m_density;
     float top = m_vAlignment == TextVAlignment::Top      ? 0
-                : m_vAlignment == TextVAlignment::Center ? (size.height - m_textSize.height) * 0.5f
-                                                         : size.height - m_textSize.height;
+                : m_vAlignment == TextVAlignment::Center ? (size.height - textHeight) * 0.5f
+                                                         : size.height - textHeight;
     for (size_t row = 0; row < m_lines.size(); ++row) {
-        TrueTypeFont::Picture line =
-            m_font->render(m_lines[row], m_textColor, m_outlineWidth, m_outlineColor);
+        TrueTypeFont::Picture line = m_font->render(m_lines[row], m_textColor, outline, m_outlineColor);
         float slack = size.width - static_cast<float>(line.width);
         float left = m_hAlignment == TextHAlignment::Left     ? 0
                      : m_hAlignment == TextHAlignment::Center ? slack * 0.5f
@@ -237,10 +248,10 @@ Texture* SystemLabel::getTexture() {
             }
         }
     }
-    if (m_texture) {
+    if (m_texture && m_texture->getDensity() == m_density) {
         m_texture->updatePixels(width, height, std::move(canvas.rgba));
     } else {
-        m_texture = Texture::createFromPixels(width, height, std::move(canvas.rgba));
+        m_texture = Texture::createFromPixels(width, height, std::move(canvas.rgba), m_density);
     }
     return m_texture.get();
 }
@@ -254,8 +265,8 @@ void SystemLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (color.a == 0) {
         return;
     }
-    float w = static_cast<float>(texture->getPixelsWide());
-    float h = static_cast<float>(texture->getPixelsHigh());
+    float w = texture->getContentSize().width;
+    float h = texture->getContentSize().height;
     Size size = getContentSize();
     // The picture's top-left corner sits on the content's top-left corner.
     float bottom = size.height - h;

@@ -25,7 +25,8 @@ class TrueTypeFont;
 /// rendered picture like any node's.
 ///
 /// The size is measured at once (also headless, without a renderer); the picture is rendered
-/// again on the first draw after a change. A font that cannot be opened leaves the label empty
+/// again on the first draw after a change, at the picture density (`FileUtils`), so the text is
+/// as sharp as the pictures on a dense screen. A font that cannot be opened leaves the label empty
 /// with one log line.
 class SystemLabel : public Node, public TextSource {
 public:
@@ -50,7 +51,7 @@ public:
     /// Colour of the letters (white by default); the node colour tints on top of it.
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return m_textColor; }
-    /// Draws an outline `width` pixels wide around the letters, under them.
+    /// Draws an outline `width` points wide around the letters, under them.
     void enableOutline(const Color4B& color, int width);
     void disableOutline();
     int getOutlineWidth() const { return m_outlineWidth; }
@@ -78,6 +79,8 @@ public:
 private:
     /// Opens the font and measures the text; the picture waits for the next draw.
     void refresh();
+    /// The outline's width in pixels of the label's density.
+    int outlinePixels() const;
 
     std::string m_text;
     std::string m_fontName;
@@ -89,6 +92,8 @@ private:
     TextHAlignment m_hAlignment = TextHAlignment::Left;
     TextVAlignment m_vAlignment = TextVAlignment::Top;
 
+    /// Pixels per point of the rendered picture: the picture density at the last change.
+    float m_density = 1;
     std::shared_ptr<TrueTypeFont> m_font;
     std::vector<std::string> m_lines;
     Size m_textSize;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -40,6 +41,9 @@ std::string defaultWritablePath() {
     }
     return ".zerb";
 }
+
+/// The folder of the pictures at twice the density, under the resource root.
+constexpr std::string_view DENSE_FOLDER = "2x/";
 
 } // namespace
 
@@ -109,6 +113,21 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& file)
 std::string FileUtils::directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void FileUtils::setPictureDensity(int density) {
+    m_pictureDensity = density == 2 ? 2 : 1;
+}
+
+PictureFile FileUtils::findPicture(const std::string& file) const {
+    if (file.compare(0, DENSE_FOLDER.size(), DENSE_FOLDER) == 0) {
+        return {file, 2};
+    }
+    std::string dense = std::string(DENSE_FOLDER) + file;
+    if (m_pictureDensity == 2 && std::filesystem::path(file).is_relative() && isFileExist(dense)) {
+        return {dense, 2};
+    }
+    return {file, 1};
 }
 
 } // namespace engine

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+/// A picture or bitmap-font file chosen for the picture density.
+struct PictureFile {
+    /// Resource-relative (or absolute) name of the copy to read.
+    std::string name;
+    /// Pixels per design point of that copy.
+    float density = 1;
+};
+
 /// Finds the game's files. Every file the game names is relative to one resource root: the
 /// "Resources" folder next to the executable, the folder in the ZERB_RESOURCES environment
 /// variable, or the one set with `setResourceRoot`. The writable folder holds saved state.
@@ -31,10 +39,22 @@ public:
     /// The folder part of a path, with a trailing '/', or "" when there is none.
     static std::string directoryOf(const std::string& path);
 
+    /// Pictures and bitmap fonts may come again at twice the density (two pixels per design
+    /// point) under the root's folder "2x/", with the same names. At density 2 `findPicture`
+    /// takes those copies where they exist; at 1 (the default) the plain files. The director sets
+    /// it from the screen's scale; pictures loaded before a change keep their density.
+    void setPictureDensity(int density);
+    int getPictureDensity() const { return m_pictureDensity; }
+    /// The copy of `file` to read at the picture density: "2x/<file>" at density 2 when it
+    /// exists, else `file` at density 1. A name inside a density folder ("2x/…") is already
+    /// chosen and keeps that folder's density; absolute paths have density 1.
+    PictureFile findPicture(const std::string& file) const;
+
 private:
     FileUtils();
     std::string m_resourceRoot;
     std::string m_writablePath;
+    int m_pictureDensity = 1;
 };
 
 } // namespace engine

@@ -49,10 +49,11 @@ bool decodePicture(const std::string& path, int& width, int& height, std::vector
 
 } // namespace
 
-Texture* Texture::createFromFile(const std::string& fullPath) {
+Texture* Texture::createFromFile(const std::string& fullPath, float density) {
     auto* texture = new Texture();
     texture->m_path = fullPath;
     texture->m_fromFile = true;
+    texture->m_density = density > 0 ? density : 1;
     if (!readPngSize(fullPath, texture->m_width, texture->m_height) &&
         !decodePicture(fullPath, texture->m_width, texture->m_height, texture->m_pixels)) {
         log::error("texture", "cannot read the picture %s", fullPath.c_str());
@@ -63,8 +64,9 @@ Texture* Texture::createFromFile(const std::string& fullPath) {
     return texture;
 }
 
-Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba) {
+Texture* Texture::createFromPixels(int width, int height, std::vector<uint8_t> rgba, float density) {
     auto* texture = new Texture();
+    texture->m_density = density > 0 ? density : 1;
     texture->m_width = width;
     texture->m_height = height;
     texture->m_pixels = std::move(rgba);
@@ -106,23 +108,38 @@ TextureCache& TextureCache::instance() {
 }
 
 Texture* TextureCache::addImage(const std::string& file) {
-    if (Texture* known = getTextureForKey(file)) {
+    if (Texture* known = find(file)) {
         return known;
     }
-    std::string path = FileUtils::instance().fullPathForFilename(file);
-    if (path.empty()) {
-        log::error("texture", "no picture file %s", file.c_str());
-        return nullptr;
+    // Known under the chosen copy's name, or read now; either way remembered under both names,
+    // so the next request for `file` looks for no file.
+    PictureFile picture = FileUtils::instance().findPicture(file);
+    Texture* texture = find(picture.name);
+    if (texture == nullptr) {
+        std::string path = FileUtils::instance().fullPathForFilename(picture.name);
+        if (path.empty()) {
+            log::error("texture", "no picture file %s", file.c_str());
+            return nullptr;
+        }
+        texture = Texture::createFromFile(path, picture.density);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        m_textures[picture.name] = texture;
     }
-    Texture* texture = Texture::createFromFile(path);
-    if (texture) {
-        m_textures[file] = texture;
-    }
+    m_textures[file] = texture;
     return texture;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& file) const {
-    auto it = m_textures.find(file);
+    if (Texture* known = find(file)) {
+        return known;
+    }
+    return find(FileUtils::instance().findPicture(file).name);
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+    auto it = m_textures.find(name);
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 

@@ -15,6 +15,9 @@ namespace engine {
 
 /// A picture in memory. Its size is known at once; its pixels are decoded from the file only when
 /// a renderer first needs them, so the headless engine without a screen never decodes pictures.
+///
+/// A texture has a density, its pixels per design point (2 for the pictures of dense screens):
+/// everything that places it on screen uses its content size in points, the renderer its pixels.
 class Texture : public Ref {
 public:
     /// Data a renderer keeps per texture (its own texture object); deleted with the texture.
@@ -23,15 +26,19 @@ public:
     };
 
     /// nullptr (and one log line) when the file is missing or is not a PNG/JPEG the engine reads.
-    static Texture* createFromFile(const std::string& fullPath);
+    static Texture* createFromFile(const std::string& fullPath, float density = 1);
     /// Wraps RGBA8888 pixels (top row first), e.g. text rendered by a font.
-    static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba);
+    static Texture* createFromPixels(int width, int height, std::vector<uint8_t> rgba, float density = 1);
 
     const std::string& getPath() const { return m_path; }
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
-    /// The size in design points (one pixel is one point).
-    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    /// Pixels per design point.
+    float getDensity() const { return m_density; }
+    /// The size in design points: pixels divided by the density.
+    Size getContentSize() const {
+        return {static_cast<float>(m_width) / m_density, static_cast<float>(m_height) / m_density};
+    }
 
     /// RGBA8888 pixels, top row first; decoded on the first call. Empty when decoding fails.
     const std::vector<uint8_t>& getPixels();
@@ -55,6 +62,7 @@ private:
     std::string m_path;
     int m_width = 0;
     int m_height = 0;
+    float m_density = 1;
     std::vector<uint8_t> m_pixels;
     bool m_decodeFailed = false;
     bool m_fromFile = false;
@@ -68,12 +76,16 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    /// `file` is relative to the resource root (or absolute). nullptr when it cannot be read.
+    /// `file` is relative to the resource root (or absolute). The copy for the picture density is
+    /// read (`FileUtils::findPicture`), so "image/a.png" and "2x/image/a.png" are one texture on a
+    /// dense screen. nullptr when it cannot be read.
     Texture* addImage(const std::string& file);
     Texture* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
 
 private:
+    Texture* find(const std::string& name) const;
+
     std::unordered_map<std::string, RefPtr<Texture>> m_textures;
 };
 

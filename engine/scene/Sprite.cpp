@@ -113,9 +113,10 @@ Quad Sprite::buildQuad(const AffineTransform& nodeToWorld, const Rect& part, Col
         return rect.size.height > 0 ? (bottom + rect.size.height - y) / rect.size.height : 0;
     };
 
-    Texture* texture = frame.getTexture();
-    float textureWidth = static_cast<float>(std::max(texture->getPixelsWide(), 1));
-    float textureHeight = static_cast<float>(std::max(texture->getPixelsHigh(), 1));
+    // The frame is in points, so it is measured against the texture's size in points.
+    Size textureSize = frame.getTexture()->getContentSize();
+    float textureWidth = textureSize.width > 0 ? textureSize.width : 1;
+    float textureHeight = textureSize.height > 0 ? textureSize.height : 1;
     auto textureCoordinate = [&](float fx, float fy) {
         if (frame.isRotated()) {
             // Stored turned clockwise: the picture's left column is the stored top row.

@@ -66,17 +66,21 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (isSheetLoaded(plist)) {
         return true;
     }
-    ValueMap sheet = PlistReader::readMap(plist);
+    PictureFile sheetFile = FileUtils::instance().findPicture(plist);
+    ValueMap sheet = PlistReader::readMap(sheetFile.name);
     const ValueMap& frames = valueAt(sheet, "frames").asValueMap();
     std::string textureName = valueAt(valueAt(sheet, "metadata").asValueMap(), "texture").asString();
     if (frames.empty() || textureName.empty()) {
         log::error("frames", "sprite sheet %s has no frames or no texture", plist.c_str());
         return false;
     }
-    Texture* texture = TextureCache::instance().addImage(FileUtils::directoryOf(plist) + textureName);
+    // A sheet's textures lie beside it, so they have its density.
+    std::string folder = FileUtils::directoryOf(sheetFile.name);
+    Texture* texture = TextureCache::instance().addImage(folder + textureName);
     if (texture == nullptr) {
         return false;
     }
+    float toPoints = 1 / sheetFile.density;
     for (const auto& [name, value] : frames) {
         const ValueMap& entry = value.asValueMap();
         Rect rect;
@@ -93,9 +97,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                        plist.c_str(), name.c_str(), MAX_FILE_LENGTH);
             continue;
         }
-        addSpriteFrame(
-            SpriteFrame::create(texture, rect, valueAt(entry, "rotated").asBool(), offset, original, name),
-            name);
+        // A sheet too large for one texture names a further page for each frame on it.
+        Texture* page = texture;
+        if (std::string pageName = valueAt(entry, "texture").asString(); !pageName.empty()) {
+            page = TextureCache::instance().addImage(folder + pageName);
+            if (page == nullptr) {
+                continue;
+            }
+        }
+        Rect points(rect.origin.x * toPoints, rect.origin.y * toPoints, rect.size.width * toPoints,
+                    rect.size.height * toPoints);
+        addSpriteFrame(SpriteFrame::create(page, points, valueAt(entry, "rotated").asBool(),
+                                           offset * toPoints, original * toPoints, name),
+                       name);
     }
     m_loadedSheets[plist] = true;
     return true;

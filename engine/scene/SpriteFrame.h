@@ -12,10 +12,11 @@ namespace engine {
 
 /// A rectangle of a texture that a sprite shows.
 ///
-/// `rect` is in texture pixels from the texture's top-left corner with the picture's own width and
-/// height; a rotated frame is stored turned 90° clockwise (it covers rect.height × rect.width in
-/// the texture). `offset` moves the trimmed picture from the centre of the original picture (y up);
-/// `originalSize` is the untrimmed picture size, which becomes the sprite's content size.
+/// Every length is in design points, whatever the texture's density: `rect` from the texture's
+/// top-left corner with the picture's own width and height; a rotated frame is stored turned 90°
+/// clockwise (it covers rect.height × rect.width in the texture). `offset` moves the trimmed
+/// picture from the centre of the original picture (y up); `originalSize` is the untrimmed
+/// picture size, which becomes the sprite's content size.
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
@@ -46,8 +47,10 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
 
-    /// Loads a sheet (resource-relative path). Returns false (with a log line) when the sheet or
-    /// its texture cannot be read; a sheet that was loaded before is not read again.
+    /// Loads a sheet (resource-relative path), at the picture density (`FileUtils::findPicture`):
+    /// its rectangles, offsets and sizes are in the pixels of its textures, which lie beside it.
+    /// Returns false (with a log line) when the sheet or its texture cannot be read; a sheet that
+    /// was loaded before is not read again.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSheetLoaded(const std::string& plist) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

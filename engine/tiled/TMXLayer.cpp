@@ -58,8 +58,10 @@ bool TMXLayer::initWithGrid(const std::string& name, int width, int height, std:
             }
 
             Texture& texture = *tileset->texture;
-            float textureWidth = static_cast<float>(std::max(texture.getPixelsWide(), 1));
-            float textureHeight = static_cast<float>(std::max(texture.getPixelsHigh(), 1));
+            // Tiles are in points; the tile set may be a picture of another density.
+            Size textureSize = texture.getContentSize();
+            float textureWidth = textureSize.width > 0 ? textureSize.width : 1;
+            float textureHeight = textureSize.height > 0 ? textureSize.height : 1;
             const Size& tile = tileset->tileSize;
             float px = tileset->margin +
                        static_cast<float>(local % tileset->columns) * (tile.width + tileset->spacing);

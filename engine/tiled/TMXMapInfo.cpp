@@ -71,8 +71,8 @@ bool readTileset(XmlElement node, uint32_t firstGid, const std::string& folder, 
         error = tilesetLabel(tileset) + ": cannot read its picture " + folder + source;
         return false;
     }
-    float imageWidth = image.attributeFloat("width", static_cast<float>(tileset.texture->getPixelsWide()));
-    float imageHeight = image.attributeFloat("height", static_cast<float>(tileset.texture->getPixelsHigh()));
+    float imageWidth = image.attributeFloat("width", tileset.texture->getContentSize().width);
+    float imageHeight = image.attributeFloat("height", tileset.texture->getContentSize().height);
     if (!isWithin(imageWidth, 1, MAX_FILE_LENGTH) || !isWithin(imageHeight, 1, MAX_FILE_LENGTH)) {
         error = tilesetLabel(tileset) + ": its picture is not 1 to " + std::to_string(int(MAX_FILE_LENGTH)) +
                 " pixels a side";

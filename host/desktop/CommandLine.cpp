@@ -63,6 +63,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             shot.file = text.substr(colon + 1);
             options.screenshots.push_back(shot);
+        } else if (option == "--size") {
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            size_t cross = text.find('x');
+            if (cross == std::string::npos || !parseNumber(text.substr(0, cross), options.width) ||
+                !parseNumber(text.substr(cross + 1), options.height) || options.width < 1 ||
+                options.height < 1 || options.width > 16384 || options.height > 16384) {
+                error = "--size needs WIDTHxHEIGHT in pixels, such as 2560x1440, not \"" + text + "\"";
+                return std::nullopt;
+            }
         } else if (option == "--data-dir") {
             if (!value(options.dataDir)) {
                 return std::nullopt;
@@ -120,6 +131,7 @@ std::string CommandLine::usage() {
            "  --dump FILE             at exit, write the scene, battle and saved state as JSON\n"
            "  --save-trace FILE       write the saved state at the start and after every frame\n"
            "                          that changed it, one JSON line each (headless)\n"
+           "  --size WxH              pixels of the window or the headless picture (1136x639)\n"
            "  --name NAME             register under NAME instead of asking\n"
            "  --resources DIR         the game's resource folder (or ZERB_RESOURCES); found\n"
            "                          without either when installed or run from a build\n"

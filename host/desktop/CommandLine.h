@@ -29,6 +29,9 @@ struct CommandLine {
     std::string resources;
     std::string server;
     bool software = false;
+    /// Pixels of the window, or of the picture when headless.
+    int width = 1136;
+    int height = 639;
 
     /// Reads argv (without the program name). On a mistake returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);

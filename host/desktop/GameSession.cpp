@@ -100,6 +100,8 @@ int GameSession::runInWindow() {
     engine::SdlPlatformOptions platformOptions;
     platformOptions.title = WINDOW_TITLE;
     platformOptions.forceSoftwareRenderer = m_options.software;
+    platformOptions.windowWidth = m_options.width;
+    platformOptions.windowHeight = m_options.height;
     engine::SdlPlatform platform(platformOptions);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
 
@@ -132,7 +134,8 @@ int GameSession::runHeadless() {
     DesktopHost host(dialogs, notificationFile(), m_options.name, [&quitRequested] { quitRequested = true; });
     NativeLauncher::setHost(&host);
 
-    engine::HeadlessRunner runner;
+    engine::HeadlessRunner runner(
+        {static_cast<float>(m_options.width), static_cast<float>(m_options.height)});
     for (const CommandLine::Screenshot& shot : m_options.screenshots) {
         runner.requestScreenshot(shot.frame, shot.file);
     }

@@ -29,7 +29,9 @@ TEST(CommandLine, ReadsEveryOption) {
                                                              "/res",
                                                              "--server",
                                                              "http://127.0.0.1:9",
-                                                             "--software"},
+                                                             "--software",
+                                                             "--size",
+                                                             "2560x1440"},
                                                             error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -44,6 +46,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->resources, "/res");
     EXPECT_EQ(options->server, "http://127.0.0.1:9");
     EXPECT_TRUE(options->software);
+    EXPECT_EQ(options->width, 2560);
+    EXPECT_EQ(options->height, 1440);
     EXPECT_FALSE(options->help);
 }
 
@@ -53,6 +57,8 @@ TEST(CommandLine, NoOptionsMeansAWindow) {
     ASSERT_TRUE(options);
     EXPECT_FALSE(options->headless);
     EXPECT_FALSE(options->seed);
+    EXPECT_EQ(options->width, 1136);
+    EXPECT_EQ(options->height, 639);
 }
 
 TEST(CommandLine, MistakesAreRefusedWithAReason) {
@@ -62,6 +68,8 @@ TEST(CommandLine, MistakesAreRefusedWithAReason) {
         {"--screenshot", "10"}, {"--screenshot", "x:y"},
         {"--screenshot", "5:"}, {"--bogus"},
         {"--headless"},         {"--name"},
+        {"--size", "2560"},     {"--size", "0x600"},
+        {"--size", "800x-1"},   {"--size", "99999x9"},
     };
     for (const std::vector<std::string>& arguments : mistakes) {
         std::string error;
