@@ -15,6 +15,7 @@
 #include "engine/platform/sdl/SdlServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameControllerSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
@@ -81,7 +82,7 @@ public:
 
         engine::Node* batch = nullptr;
         for (engine::Node* child : m_game->getChildren()) {
-            batch = batch != nullptr ? batch : child->getChildByTag(SceneGame::TAG_ENEMY_BATCH);
+            batch = batch != nullptr ? batch : child->getChildByTag(ArenaTags::TAG_ENEMY_BATCH);
         }
         engine::Size arena = batch->getParent()->getContentSize();
         for (int i = 0; i < enemies; ++i) {

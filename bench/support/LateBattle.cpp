@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameControllerSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
@@ -33,7 +34,7 @@ engine::Value quietStage() {
 }
 
 PartsGameEnemySprite* enemyOf(engine::Node* node) {
-    return node->getTag() == SceneGame::TAG_ENEMY ? dynamic_cast<PartsGameEnemySprite*>(node) : nullptr;
+    return node->getTag() == ArenaTags::TAG_ENEMY ? dynamic_cast<PartsGameEnemySprite*>(node) : nullptr;
 }
 
 } // namespace
@@ -75,7 +76,7 @@ LateBattle::LateBattle(const Options& options) : m_options(options) {
         dynamic_cast<PartsGameControllerSprite*>(m_game->getChildByTag(SceneGame::TAG_STICK_RIGHT));
     m_stickLeft = dynamic_cast<PartsGameControllerSprite*>(m_game->getChildByTag(SceneGame::TAG_STICK_LEFT));
     for (engine::Node* child : m_game->getChildren()) {
-        if (engine::Node* batch = child->getChildByTag(SceneGame::TAG_ENEMY_BATCH)) {
+        if (engine::Node* batch = child->getChildByTag(ArenaTags::TAG_ENEMY_BATCH)) {
             m_enemyBatch = dynamic_cast<engine::SpriteBatchNode*>(batch);
         }
     }

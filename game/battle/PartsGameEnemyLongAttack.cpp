@@ -1,8 +1,8 @@
 #include "game/battle/PartsGameEnemyLongAttack.h"
 
 #include "engine/base/Log.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameEnemyLongAttackDelegate.h"
-#include "game/battle/SceneGame.h"
 #include "game/store/Utility.h"
 
 PartsGameEnemyLongAttack* PartsGameEnemyLongAttack::create(engine::Vec2 vec, float power) {
@@ -62,7 +62,7 @@ void PartsGameEnemyLongAttack::checkCollision() {
         removeFromParent();
         return;
     }
-    engine::Node* robot = map->getChildByTag(SceneGame::TAG_CHARACTER);
+    engine::Node* robot = map->getChildByTag(ArenaTags::TAG_CHARACTER);
     if (robot != nullptr &&
         Utility::getSpriteRectSplit(robot, 2).intersectsRect(Utility::getSpriteRect(this))) {
         if (delegate != nullptr) {

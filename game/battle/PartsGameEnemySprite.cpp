@@ -6,11 +6,11 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "game/battle/AngleSector.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameEnemyGrid.h"
 #include "game/battle/PartsGameEnemySpriteDelegate.h"
 #include "game/battle/PartsGameObstacleSprite.h"
-#include "game/battle/SceneGame.h"
 #include "game/store/Utility.h"
 
 #include <algorithm>
@@ -388,7 +388,7 @@ engine::Vec2 PartsGameEnemySprite::checkCollision(engine::Vec2 step, float dt) {
     const engine::Size& size = getContentSize();
     for (engine::Node* child : map->getChildren()) {
         int tag = child->getTag();
-        if (tag == SceneGame::TAG_BLOCK) {
+        if (tag == ArenaTags::TAG_BLOCK) {
             auto* block = dynamic_cast<PartsGameObstacleSprite*>(child);
             if (block == nullptr) {
                 continue;
@@ -420,7 +420,7 @@ engine::Vec2 PartsGameEnemySprite::checkCollision(engine::Vec2 step, float dt) {
             }
             return r.normalized() * fullSpeed;
         }
-        if (tag == SceneGame::TAG_CHARACTER) {
+        if (tag == ArenaTags::TAG_CHARACTER) {
             if (!Utility::getSpriteRectSplit(child, 2).intersectsRect(getBoundingBox())) {
                 continue;
             }
@@ -429,7 +429,7 @@ engine::Vec2 PartsGameEnemySprite::checkCollision(engine::Vec2 step, float dt) {
             enemyAttacksPlayer(m_params.power * dt * 60);
             return r;
         }
-        if (tag == SceneGame::TAG_ENEMY_BATCH) {
+        if (tag == ArenaTags::TAG_ENEMY_BATCH) {
             PartsGameEnemyGrid* grid = PartsGameEnemyGrid::find(child);
             if (grid == nullptr) {
                 continue;

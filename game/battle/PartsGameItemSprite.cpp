@@ -3,8 +3,8 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameItemSpriteDelegate.h"
-#include "game/battle/SceneGame.h"
 #include "game/store/Utility.h"
 
 namespace {
@@ -104,7 +104,7 @@ void PartsGameItemSprite::update(float dt) {
         return;
     }
     for (engine::Node* child : map->getChildren()) {
-        if (child->getTag() != SceneGame::TAG_CHARACTER) {
+        if (child->getTag() != ArenaTags::TAG_CHARACTER) {
             continue;
         }
         if (Utility::getSpriteRectSplit(child, 2).intersectsRect(Utility::getSpriteRect(this))) {

@@ -7,11 +7,11 @@
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/battle/AngleSector.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameEnemyGrid.h"
 #include "game/battle/PartsGameEnemySprite.h"
 #include "game/battle/PartsGameObstacleSprite.h"
-#include "game/battle/SceneGame.h"
 #include "game/store/Utility.h"
 
 #include <array>
@@ -202,14 +202,14 @@ void PartsGameRockSprite::updateRockMove(float dt) {
 }
 
 void PartsGameRockSprite::moveRock(float dt) {
-    if (getTag() == SceneGame::TAG_ROCK_CHARGING) {
+    if (getTag() == ArenaTags::TAG_ROCK_CHARGING) {
         m_chargeTime += dt;
         engine::Node* map = getParent();
-        if (map == nullptr || map->getChildByTag(SceneGame::TAG_CHARACTER) == nullptr) {
+        if (map == nullptr || map->getChildByTag(ArenaTags::TAG_CHARACTER) == nullptr) {
             return;
         }
         chargeStep(dt);
-    } else if (getTag() == SceneGame::TAG_ROCK_LAUNCHED) {
+    } else if (getTag() == ArenaTags::TAG_ROCK_LAUNCHED) {
         flightStep(dt);
     }
     if (m_rockHP <= 0) {
@@ -319,7 +319,7 @@ void PartsGameRockSprite::checkCollision() {
     engine::Rect wallReach = Utility::getSpriteRectSplit(this, 2);
     static std::vector<PartsGameEnemySprite*> hits;
     for (engine::Node* child : map->getChildren()) {
-        if (child->getTag() == SceneGame::TAG_ENEMY_BATCH) {
+        if (child->getTag() == ArenaTags::TAG_ENEMY_BATCH) {
             PartsGameEnemyGrid* grid = PartsGameEnemyGrid::find(child);
             if (grid == nullptr) {
                 continue;
@@ -341,11 +341,11 @@ void PartsGameRockSprite::checkCollision() {
                 }
                 enemy->setParams(parameters);
                 if (parameters.hp <= 0) {
-                    enemy->setTag(SceneGame::TAG_ENEMY_DYING);
+                    enemy->setTag(ArenaTags::TAG_ENEMY_DYING);
                     enemy->deadEnemy();
                 }
             }
-        } else if (child->getTag() == SceneGame::TAG_BLOCK) {
+        } else if (child->getTag() == ArenaTags::TAG_BLOCK) {
             auto* block = dynamic_cast<PartsGameObstacleSprite*>(child);
             if (block == nullptr) {
                 continue;

@@ -15,6 +15,7 @@
 #include "game/app/DebugDump.h"
 #include "game/app/NativeLauncher.h"
 #include "game/app/SceneManager.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameControllerSprite.h"
@@ -362,9 +363,9 @@ void SceneGame::initView() {
         batch->setTag(tag);
         return batch;
     };
-    m_enemyBatch = makeBatch("image/zerb-hd.png", TAG_ENEMY_BATCH);
-    m_battleBatch = makeBatch("image/battle-hd.png", TAG_BATTLE_BATCH);
-    m_ballBatch = makeBatch("image/ball-hd.png", TAG_BALL_BATCH);
+    m_enemyBatch = makeBatch("image/zerb-hd.png", ArenaTags::TAG_ENEMY_BATCH);
+    m_battleBatch = makeBatch("image/battle-hd.png", ArenaTags::TAG_BATTLE_BATCH);
+    m_ballBatch = makeBatch("image/ball-hd.png", ArenaTags::TAG_BALL_BATCH);
     m_map->addChild(m_battleBatch);
     m_map->addChild(m_enemyBatch);
     m_map->addChild(m_ballBatch);
@@ -383,14 +384,14 @@ void SceneGame::initView() {
     for (const BlockPlace& place : blocks) {
         PartsGameObstacleSprite* block = PartsGameObstacleSprite::create(place.type);
         block->setPoint(place.point);
-        block->setTag(TAG_BLOCK);
+        block->setTag(ArenaTags::TAG_BLOCK);
         m_map->addChild(block, static_cast<int>(h + origin.y - place.point.y));
     }
 
     m_character = PartsGameCharacterSprite::create();
     if (m_character != nullptr) {
         m_character->setPosition(m_map->convertToNodeSpace({winSize.width / 2, winSize.height / 2}));
-        m_character->setTag(TAG_CHARACTER);
+        m_character->setTag(ArenaTags::TAG_CHARACTER);
         m_map->addChild(m_character);
     }
 

@@ -1,5 +1,6 @@
 // The battle scene's weapon: raising, charging and launching rocks, and the recast bar.
 
+#include "game/battle/ArenaTags.h"
 #include "game/battle/SceneGame.h"
 
 #include "engine/actions/Action.h"
@@ -40,7 +41,7 @@ PartsGameRockSprite* copyOf(PartsGameRockSprite* charged) {
     if (copy == nullptr) {
         return nullptr;
     }
-    copy->setTag(SceneGame::TAG_ROCK_LAUNCHED);
+    copy->setTag(ArenaTags::TAG_ROCK_LAUNCHED);
     copy->setScale(charged->getRockScale());
     copy->setRockEffectScale(charged->getRockEffectScale());
     copy->setPosition(charged->getPosition());
@@ -96,7 +97,7 @@ void SceneGame::moveAttack(float angle) {
     if (m_map == nullptr) {
         return;
     }
-    auto* rock = dynamic_cast<PartsGameRockSprite*>(m_map->getChildByTag(TAG_ROCK_CHARGING));
+    auto* rock = dynamic_cast<PartsGameRockSprite*>(m_map->getChildByTag(ArenaTags::TAG_ROCK_CHARGING));
 
     if (data->getIsTappedRight()) {
         if (rock == nullptr) {
@@ -104,7 +105,7 @@ void SceneGame::moveAttack(float angle) {
             if (rock == nullptr) {
                 return;
             }
-            rock->setTag(TAG_ROCK_CHARGING);
+            rock->setTag(ArenaTags::TAG_ROCK_CHARGING);
             m_map->addChild(rock);
         }
         if (rock->getRockCharge() < data->getRockMaxCharge()) {
@@ -124,7 +125,7 @@ void SceneGame::moveAttack(float angle) {
     if (rock == nullptr) {
         return;
     }
-    rock->setTag(TAG_ROCK_LAUNCHED);
+    rock->setTag(ArenaTags::TAG_ROCK_LAUNCHED);
     std::vector<float> angles = volleyAngles(data->getMultiWayBullet(), angle);
     for (size_t i = 1; i < angles.size(); ++i) {
         if (PartsGameRockSprite* copy = copyOf(rock)) {

@@ -1,6 +1,7 @@
 // The battle scene's items and bombs: drops from dead bugs, their effects when picked up, and the
 // blast ring of a bomb.
 
+#include "game/battle/ArenaTags.h"
 #include "game/battle/SceneGame.h"
 
 #include "engine/base/Random.h"
@@ -159,7 +160,7 @@ void SceneGame::updateBomb(float dt) {
     engine::Vec2 centre = data->getBombCenter();
     for (engine::Node* child : m_enemyBatch->getChildren()) {
         auto* enemy = dynamic_cast<PartsGameEnemySprite*>(child);
-        if (enemy == nullptr || enemy->getTag() != TAG_ENEMY ||
+        if (enemy == nullptr || enemy->getTag() != ArenaTags::TAG_ENEMY ||
             enemy->getPosition().distance(centre) > radius) {
             continue;
         }
@@ -167,7 +168,7 @@ void SceneGame::updateBomb(float dt) {
         parameters.hp = parameters.hp > BOMB_DAMAGE ? parameters.hp - BOMB_DAMAGE : 0;
         enemy->setParams(parameters);
         if (parameters.hp <= 0) {
-            enemy->setTag(TAG_ENEMY_DYING);
+            enemy->setTag(ArenaTags::TAG_ENEMY_DYING);
             enemy->deadEnemy();
         }
     }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/ui/LoadingBar.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameObstacleSprite.h"
@@ -96,7 +97,7 @@ engine::Vec2 SceneGame::checkCollisionWall(engine::Vec2 v) {
     engine::Vec2 r = m_character->getPosition();
     engine::Rect box{r.x - WALL_BOX_LEFT, r.y - WALL_BOX_BOTTOM, WALL_BOX_WIDTH, WALL_BOX_HEIGHT};
     for (engine::Node* child : m_map->getChildren()) {
-        if (child->getTag() != TAG_BLOCK) {
+        if (child->getTag() != ArenaTags::TAG_BLOCK) {
             continue;
         }
         auto* block = dynamic_cast<PartsGameObstacleSprite*>(child);
@@ -126,11 +127,11 @@ engine::Vec2 SceneGame::checkCollisionEnemy(engine::Vec2 v) {
     engine::Rect box =
         moved({r.x - ENEMY_BOX_WIDTH / 2, r.y - ENEMY_BOX_HEIGHT / 2, ENEMY_BOX_WIDTH, ENEMY_BOX_HEIGHT}, -v);
     for (engine::Node* batch : m_map->getChildren()) {
-        if (batch->getTag() != TAG_ENEMY_BATCH) {
+        if (batch->getTag() != ArenaTags::TAG_ENEMY_BATCH) {
             continue;
         }
         for (engine::Node* enemy : batch->getChildren()) {
-            if (enemy->getTag() != TAG_ENEMY) {
+            if (enemy->getTag() != ArenaTags::TAG_ENEMY) {
                 continue;
             }
             engine::Size size = enemy->getContentSize() * 0.5f;

@@ -1,6 +1,7 @@
 // The battle scene's bookkeeping of hits and kills: damage to the robot, kills with combo,
 // score and experience, the level-up, and the robot's death.
 
+#include "game/battle/ArenaTags.h"
 #include "game/battle/SceneGame.h"
 
 #include "engine/actions/Action.h"
@@ -248,7 +249,7 @@ void SceneGame::characterDead() {
         return;
     }
     if (m_map != nullptr) {
-        m_map->removeChildByTag(TAG_ROCK_CHARGING);
+        m_map->removeChildByTag(ArenaTags::TAG_ROCK_CHARGING);
     }
     unschedule("updateCharacterMove");
     unschedule("updateRecastCount");

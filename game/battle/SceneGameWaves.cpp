@@ -1,6 +1,7 @@
 // The battle scene's stages: titles, the first group and the timed spawners of each stage, the
 // end of a stage, skipping, and the bugs' pebbles and births.
 
+#include "game/battle/ArenaTags.h"
 #include "game/battle/SceneGame.h"
 
 #include "engine/actions/Action.h"
@@ -220,7 +221,7 @@ void SceneGame::appearEnemy(int kind) {
     }
     enemy->delegate = this;
     enemy->setEffectDead(m_deadEffectBatch);
-    enemy->setTag(TAG_ENEMY);
+    enemy->setTag(ArenaTags::TAG_ENEMY);
 
     // Bugs come in on a random point of one of the arena's four edges.
     uint32_t side = engine::Random::next() & 3;
@@ -326,7 +327,7 @@ void SceneGame::birthChild(engine::Vec2 position) {
         }
         child->delegate = this;
         child->setEffectDead(m_deadEffectBatch);
-        child->setTag(TAG_ENEMY);
+        child->setTag(ArenaTags::TAG_ENEMY);
         child->setPosition(position);
         m_enemyBatch->addChild(child);
         data->setEnemyCount(data->getEnemyCount() + 1);

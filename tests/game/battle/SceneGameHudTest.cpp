@@ -5,6 +5,7 @@
 #include "engine/label/Label.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/store/SaveKeys.h"
@@ -128,7 +129,7 @@ TEST_F(SceneGameHudTest, ArenaHoldsTheRobotAndFiveWallBlocksOrderedByDepth) {
     ASSERT_NE(game->getCharacter(), nullptr);
     engine::Node* map = game->getCharacter()->getParent();
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(game->getCharacter()->getTag(), SceneGame::TAG_CHARACTER);
+    EXPECT_EQ(game->getCharacter()->getTag(), ArenaTags::TAG_CHARACTER);
     // The robot stands at the centre of the window.
     engine::Vec2 onScreen = map->convertToWorldSpace(game->getCharacter()->getPosition());
     EXPECT_FLOAT_EQ(onScreen.x, 568);
@@ -137,14 +138,14 @@ TEST_F(SceneGameHudTest, ArenaHoldsTheRobotAndFiveWallBlocksOrderedByDepth) {
     int blocks = 0;
     float originY = engine::Director::instance().getVisibleOrigin().y;
     for (engine::Node* child : map->getChildren()) {
-        if (child->getTag() == SceneGame::TAG_BLOCK) {
+        if (child->getTag() == ArenaTags::TAG_BLOCK) {
             ++blocks;
             EXPECT_EQ(child->getLocalZOrder(),
                       static_cast<int>(map->getContentSize().height + originY - child->getPositionY()));
         }
     }
     EXPECT_EQ(blocks, 5);
-    for (int tag : {SceneGame::TAG_ENEMY_BATCH, SceneGame::TAG_BATTLE_BATCH, SceneGame::TAG_BALL_BATCH}) {
+    for (int tag : {ArenaTags::TAG_ENEMY_BATCH, ArenaTags::TAG_BATTLE_BATCH, ArenaTags::TAG_BALL_BATCH}) {
         EXPECT_NE(map->getChildByTag(tag), nullptr) << tag;
     }
 }

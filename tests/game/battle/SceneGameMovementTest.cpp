@@ -1,6 +1,7 @@
 #include "game/battle/SceneGame.h"
 
 #include "BattleTestFixture.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 
@@ -38,8 +39,8 @@ protected:
         engine::Sprite* enemy = engine::Sprite::create();
         enemy->setContentSize(size);
         enemy->setPosition(position);
-        enemy->setTag(SceneGame::TAG_ENEMY);
-        map->getChildByTag(SceneGame::TAG_ENEMY_BATCH)->addChild(enemy);
+        enemy->setTag(ArenaTags::TAG_ENEMY);
+        map->getChildByTag(ArenaTags::TAG_ENEMY_BATCH)->addChild(enemy);
         return enemy;
     }
 
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Enemies, SceneGameEnemyTest, ::testing::ValuesIn(ENEMY_
 
 TEST_F(SceneGameMovementTest, DyingEnemiesDoNotSlowTheRobot) {
     engine::Node* enemy = addEnemy({1000, 700}, {100, 100});
-    enemy->setTag(SceneGame::TAG_ENEMY_DYING);
+    enemy->setTag(ArenaTags::TAG_ENEMY_DYING);
     robot->setPosition({1000 - 25 - 24 - 1, 700});
     EXPECT_FLOAT_EQ(game->checkCollisionEnemy({-3.5f, 0}).x, -3.5f);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/data/PlistReader.h"
 #include "engine/input/Touch.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameItemSprite.h"
 #include "game/growth/LevelUpLayerAnswers.h"
 #include "game/screens/SceneResult.h"
@@ -148,7 +149,7 @@ protected:
                 mixFloat(rock->getRockHP());
             }
         }
-        for (engine::Node* item : map->getChildByTag(SceneGame::TAG_BATTLE_BATCH)->getChildren()) {
+        for (engine::Node* item : map->getChildByTag(ArenaTags::TAG_BATTLE_BATCH)->getChildren()) {
             mix(static_cast<uint64_t>(dynamic_cast<PartsGameItemSprite*>(item)->getType()));
         }
         return hash;
@@ -212,9 +213,9 @@ TEST_F(BattleScenarioTest, ABattlePlaysFromTheFirstStageToTheRobotsDeath) {
         bombsUsed += data->getBomb() < bombs ? 1 : 0;
         maxEnemies = std::max(maxEnemies, data->getEnemyCount());
         if (frame % 30 == 0) {
-            rocksSeen += static_cast<int>(rocks(SceneGame::TAG_ROCK_LAUNCHED).size());
+            rocksSeen += static_cast<int>(rocks(ArenaTags::TAG_ROCK_LAUNCHED).size());
             itemsSeen +=
-                static_cast<int>(map->getChildByTag(SceneGame::TAG_BATTLE_BATCH)->getChildrenCount());
+                static_cast<int>(map->getChildByTag(ArenaTags::TAG_BATTLE_BATCH)->getChildrenCount());
             for (Enemy* enemy : livingEnemies()) {
                 kinds.insert(enemy->getParams().kind);
             }

@@ -3,6 +3,7 @@
 #include "ScriptedRandom.h"
 #include "engine/base/Log.h"
 #include "engine/data/Value.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/BattleTestFixture.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameEnemySprite.h"
@@ -63,12 +64,12 @@ protected:
         data = DataManagerGame::sharedDataManager();
         data->setWaveVec(waves);
         for (engine::Node* child : game->getChildren()) {
-            if (child->getChildByTag(SceneGame::TAG_ENEMY_BATCH) != nullptr) {
+            if (child->getChildByTag(ArenaTags::TAG_ENEMY_BATCH) != nullptr) {
                 map = child;
             }
         }
-        enemyBatch = map->getChildByTag(SceneGame::TAG_ENEMY_BATCH);
-        robot = map->getChildByTag(SceneGame::TAG_CHARACTER);
+        enemyBatch = map->getChildByTag(ArenaTags::TAG_ENEMY_BATCH);
+        robot = map->getChildByTag(ArenaTags::TAG_CHARACTER);
         return game;
     }
 
@@ -76,7 +77,7 @@ protected:
     PartsGameEnemySprite* placeEnemy(int kind, engine::Vec2 at) {
         PartsGameEnemySprite* enemy = PartsGameEnemySprite::create(kind);
         enemy->delegate = game;
-        enemy->setTag(SceneGame::TAG_ENEMY);
+        enemy->setTag(ArenaTags::TAG_ENEMY);
         enemy->setPosition(at);
         enemyBatch->addChild(enemy);
         data->setEnemyCount(data->getEnemyCount() + 1);
@@ -85,7 +86,7 @@ protected:
 
     /// Kills the bug the way a rock does; it is scored 0.6 s later.
     static void kill(PartsGameEnemySprite* enemy) {
-        enemy->setTag(SceneGame::TAG_ENEMY_DYING);
+        enemy->setTag(ArenaTags::TAG_ENEMY_DYING);
         enemy->deadEnemy();
     }
 
@@ -102,7 +103,7 @@ protected:
     std::vector<PartsGameEnemySprite*> livingEnemies() {
         std::vector<PartsGameEnemySprite*> found;
         for (engine::Node* child : enemyBatch->getChildren()) {
-            if (child->getTag() == SceneGame::TAG_ENEMY) {
+            if (child->getTag() == ArenaTags::TAG_ENEMY) {
                 found.push_back(dynamic_cast<PartsGameEnemySprite*>(child));
             }
         }

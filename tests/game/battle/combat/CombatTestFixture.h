@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/BattleTestFixture.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameEnemyLongAttackDelegate.h"
@@ -78,18 +79,18 @@ protected:
         map->setContentSize(ARENA);
         scene->addChild(map);
         battleBatch = engine::SpriteBatchNode::create("image/battle-hd.png");
-        battleBatch->setTag(SceneGame::TAG_BATTLE_BATCH);
+        battleBatch->setTag(ArenaTags::TAG_BATTLE_BATCH);
         enemyBatch = engine::SpriteBatchNode::create("image/zerb-hd.png");
-        enemyBatch->setTag(SceneGame::TAG_ENEMY_BATCH);
+        enemyBatch->setTag(ArenaTags::TAG_ENEMY_BATCH);
         ballBatch = engine::SpriteBatchNode::create("image/ball-hd.png");
-        ballBatch->setTag(SceneGame::TAG_BALL_BATCH);
+        ballBatch->setTag(ArenaTags::TAG_BALL_BATCH);
         map->addChild(battleBatch);
         map->addChild(enemyBatch);
         map->addChild(ballBatch);
         robot = engine::Sprite::createWithSpriteFrameName("robo_n_0001.png");
         robot->setScale(0.7f);
         robot->setPosition(ROBOT_AT);
-        map->addChild(robot, 1000, SceneGame::TAG_CHARACTER);
+        map->addChild(robot, 1000, ArenaTags::TAG_CHARACTER);
     }
 
     void TearDown() override {
@@ -106,7 +107,7 @@ protected:
     PartsGameEnemySprite* addEnemy(int kind, engine::Vec2 at) {
         PartsGameEnemySprite* enemy = PartsGameEnemySprite::create(kind);
         enemy->delegate = &reports;
-        enemy->setTag(SceneGame::TAG_ENEMY);
+        enemy->setTag(ArenaTags::TAG_ENEMY);
         enemy->setPosition(at);
         enemyBatch->addChild(enemy);
         data->setEnemyCount(data->getEnemyCount() + 1);
@@ -116,7 +117,7 @@ protected:
     PartsGameObstacleSprite* addBlock(int type, engine::Vec2 at) {
         PartsGameObstacleSprite* block = PartsGameObstacleSprite::create(type);
         block->setPoint(at);
-        block->setTag(SceneGame::TAG_BLOCK);
+        block->setTag(ArenaTags::TAG_BLOCK);
         map->addChild(block, static_cast<int>(ARENA.height - at.y));
         return block;
     }

@@ -1,6 +1,7 @@
 #include "game/battle/PartsGameEnemyGrid.h"
 
 #include "CombatTestFixture.h"
+#include "game/battle/ArenaTags.h"
 #include "game/store/Utility.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
     std::vector<Enemy*> scanInside(const engine::Rect& box) {
         std::vector<Enemy*> found;
         for (engine::Node* child : enemyBatch->getChildren()) {
-            if (child->getTag() == SceneGame::TAG_ENEMY && box.containsPoint(child->getPosition())) {
+            if (child->getTag() == ArenaTags::TAG_ENEMY && box.containsPoint(child->getPosition())) {
                 found.push_back(dynamic_cast<Enemy*>(child));
             }
         }
@@ -33,7 +34,7 @@ protected:
             engine::Rect half(child->getPositionX() - size.width * 0.25f,
                               child->getPositionY() - size.height * 0.25f, size.width * 0.5f,
                               size.height * 0.5f);
-            if (child->getTag() == SceneGame::TAG_ENEMY && half.intersectsRect(box)) {
+            if (child->getTag() == ArenaTags::TAG_ENEMY && half.intersectsRect(box)) {
                 found.push_back(dynamic_cast<Enemy*>(child));
             }
         }
@@ -61,7 +62,7 @@ TEST_F(EnemyGridTest, TheGridFindsWhatAWalkOverTheBatchFinds) {
         if (frame == 30) {
             for (engine::Node* child : enemyBatch->getChildren()) {
                 if (engine::Random::next() % 5 == 0) {
-                    child->setTag(SceneGame::TAG_ENEMY_DYING);
+                    child->setTag(ArenaTags::TAG_ENEMY_DYING);
                     dynamic_cast<Enemy*>(child)->deadEnemy();
                 }
             }

@@ -4,6 +4,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/RefPtr.h"
 #include "game/battle/AngleSector.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameEnemyLongAttack.h"
 #include "game/store/Utility.h"
 
@@ -360,7 +361,7 @@ TEST_F(CombatTest, ABugWalkingIntoABlockSlidesAroundItToTheRobotsSide) {
 
 TEST_F(CombatTest, ADeadBugIsScoredAfter0_6SecondsAndReportsTheEndOfTheStage) {
     Enemy* enemy = addEnemy(Enemy::KIND_NORMAL, {300, 300});
-    enemy->setTag(SceneGame::TAG_ENEMY_DYING);
+    enemy->setTag(ArenaTags::TAG_ENEMY_DYING);
     enemy->deadEnemy();
     EXPECT_EQ(enemy->getLocalZOrder(), 1);
     EXPECT_EQ(audio->playedEffects().back(), "sound/egg-break1.mp3");
@@ -377,7 +378,7 @@ TEST_F(CombatTest, ADeadBugIsScoredAfter0_6SecondsAndReportsTheEndOfTheStage) {
 TEST_F(CombatTest, AMotherBurstsIntoChildren0_9SecondsAfterTheHitAndNeverEndsTheStage) {
     data->setWave(30);
     Enemy* mother = addEnemy(Enemy::KIND_MOTHER, {300, 300});
-    mother->setTag(SceneGame::TAG_ENEMY_DYING);
+    mother->setTag(ArenaTags::TAG_ENEMY_DYING);
     mother->deadEnemy();
     step(37); // 0.62 s
     EXPECT_EQ(reports.dead.size(), 1u);

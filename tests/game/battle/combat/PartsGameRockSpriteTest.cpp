@@ -1,4 +1,5 @@
 #include "game/battle/PartsGameRockSprite.h"
+#include "game/battle/ArenaTags.h"
 
 #include "CombatTestFixture.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -18,7 +19,7 @@ protected:
     /// A launched rock at `at` flying along `vec`, held by the test too.
     engine::RefPtr<Rock> launch(engine::Vec2 at, engine::Vec2 vec, int charge = 1, float hp = 1) {
         engine::RefPtr<Rock> rock(Rock::create());
-        rock->setTag(SceneGame::TAG_ROCK_LAUNCHED);
+        rock->setTag(ArenaTags::TAG_ROCK_LAUNCHED);
         rock->setRockCharge(charge);
         rock->setRockHP(hp);
         rock->setRockVec(vec);
@@ -70,7 +71,7 @@ TEST_F(RockTest, HittingABugCostsTheRockTheBugsHitPoints) {
         EXPECT_FLOAT_EQ(rock->getRockHP(), c.rockLeft);
         EXPECT_FLOAT_EQ(enemy->getParams().hp, c.enemyLeft);
         EXPECT_EQ(broken(rock), c.rockLeft <= 0);
-        EXPECT_EQ(enemy->getTag(), c.enemyLeft <= 0 ? SceneGame::TAG_ENEMY_DYING : SceneGame::TAG_ENEMY);
+        EXPECT_EQ(enemy->getTag(), c.enemyLeft <= 0 ? ArenaTags::TAG_ENEMY_DYING : ArenaTags::TAG_ENEMY);
         rock->removeFromParent();
         enemyBatch->removeAllChildren();
     }
@@ -84,8 +85,8 @@ TEST_F(RockTest, OfTwoBugsTheOneHigherOnTheScreenIsHitFirst) {
     higher->setLocalZOrder(static_cast<int>(ARENA.height - higher->getPositionY()));
     lower->setLocalZOrder(static_cast<int>(ARENA.height - lower->getPositionY()));
     step(1);
-    EXPECT_EQ(higher->getTag(), SceneGame::TAG_ENEMY_DYING);
-    EXPECT_EQ(lower->getTag(), SceneGame::TAG_ENEMY);
+    EXPECT_EQ(higher->getTag(), ArenaTags::TAG_ENEMY_DYING);
+    EXPECT_EQ(lower->getTag(), ArenaTags::TAG_ENEMY);
     EXPECT_FLOAT_EQ(lower->getParams().hp, 3);
     EXPECT_TRUE(broken(rock));
 }
@@ -93,7 +94,7 @@ TEST_F(RockTest, OfTwoBugsTheOneHigherOnTheScreenIsHitFirst) {
 TEST_F(RockTest, AChargingRockGainsALevelPerChargeTimeWhileManaLasts) {
     data->setRockMaxCharge(3);
     engine::RefPtr<Rock> rock(Rock::create());
-    rock->setTag(SceneGame::TAG_ROCK_CHARGING);
+    rock->setTag(ArenaTags::TAG_ROCK_CHARGING);
     map->addChild(rock.get());
     EXPECT_FLOAT_EQ(rock->getRockScale(), 0.2f);
     step(61);
@@ -115,7 +116,7 @@ TEST_F(RockTest, AChargingRockGainsALevelPerChargeTimeWhileManaLasts) {
 TEST_F(RockTest, WithoutManaTheRockStaysAtItsLevel) {
     data->setCharacterMP(0);
     engine::RefPtr<Rock> rock(Rock::create());
-    rock->setTag(SceneGame::TAG_ROCK_CHARGING);
+    rock->setTag(ArenaTags::TAG_ROCK_CHARGING);
     map->addChild(rock.get());
     step(150);
     EXPECT_EQ(rock->getRockCharge(), 1);
@@ -196,7 +197,7 @@ TEST_F(RockTest, ARockKeepsItselfAliveUntilItBreaksOrIsTakenOffTheArena) {
     EXPECT_EQ(waiting->getReferenceCount(), 2); // its own and the test's
 
     engine::RefPtr<Rock> charging(Rock::create());
-    charging->setTag(SceneGame::TAG_ROCK_CHARGING);
+    charging->setTag(ArenaTags::TAG_ROCK_CHARGING);
     map->addChild(charging.get());
     step(5);
     EXPECT_EQ(charging->getReferenceCount(), 3); // its own, the arena's and the test's

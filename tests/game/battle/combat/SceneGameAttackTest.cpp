@@ -1,5 +1,6 @@
 #include "CombatSceneFixture.h"
 #include "engine/ui/LoadingBar.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/store/Utility.h"
 
@@ -18,7 +19,7 @@ protected:
         data->setIsTappedRight(true);
         data->setAngleRight(angle);
         game->moveAttack(angle);
-        return dynamic_cast<Rock*>(map->getChildByTag(SceneGame::TAG_ROCK_CHARGING));
+        return dynamic_cast<Rock*>(map->getChildByTag(ArenaTags::TAG_ROCK_CHARGING));
     }
 
     void release(float angle) {
@@ -54,7 +55,7 @@ TEST_F(SceneGameAttackTest, AVolleyGoesOutInTheDirectionsOfItsShape) {
         Rock* charged = raise(c.stick);
         ASSERT_NE(charged, nullptr);
         release(c.stick);
-        std::vector<Rock*> launched = rocks(SceneGame::TAG_ROCK_LAUNCHED);
+        std::vector<Rock*> launched = rocks(ArenaTags::TAG_ROCK_LAUNCHED);
         ASSERT_EQ(launched.size(), c.angles.size());
         // The charged rock takes the first direction, its copies the following ones in order.
         std::stable_partition(launched.begin(), launched.end(), [charged](Rock* r) { return r == charged; });
@@ -78,17 +79,17 @@ TEST_F(SceneGameAttackTest, TheDoubleShotThrowsTheSameVolleyAgain0_2SecondsLater
     data->setMultiWayBullet(2);
     raise(0);
     step(3);
-    Rock* charged = dynamic_cast<Rock*>(map->getChildByTag(SceneGame::TAG_ROCK_CHARGING));
+    Rock* charged = dynamic_cast<Rock*>(map->getChildByTag(ArenaTags::TAG_ROCK_CHARGING));
     engine::Vec2 releasePoint = charged->getPosition();
     release(0);
-    EXPECT_EQ(rocks(SceneGame::TAG_ROCK_LAUNCHED).size(), 3u);
+    EXPECT_EQ(rocks(ArenaTags::TAG_ROCK_LAUNCHED).size(), 3u);
     int frames = 0;
-    while (rocks(SceneGame::TAG_ROCK_LAUNCHED).size() == 3 && frames < 30) {
+    while (rocks(ArenaTags::TAG_ROCK_LAUNCHED).size() == 3 && frames < 30) {
         step(1);
         ++frames;
     }
     EXPECT_NEAR(frames, 12, 1); // 0.2 s
-    std::vector<Rock*> all = rocks(SceneGame::TAG_ROCK_LAUNCHED);
+    std::vector<Rock*> all = rocks(ArenaTags::TAG_ROCK_LAUNCHED);
     ASSERT_EQ(all.size(), 6u);
     int fromReleasePoint = 0;
     for (Rock* rock : all) {
@@ -110,7 +111,7 @@ TEST_F(SceneGameAttackTest, ChargingDrainsManaUntilTheHighestLevel) {
         step(1);
         game->moveAttack(0);
     }
-    Rock* rock = dynamic_cast<Rock*>(map->getChildByTag(SceneGame::TAG_ROCK_CHARGING));
+    Rock* rock = dynamic_cast<Rock*>(map->getChildByTag(ArenaTags::TAG_ROCK_CHARGING));
     ASSERT_EQ(rock->getRockCharge(), 2);
     float mana = data->getCharacterMP();
     game->moveAttack(0);
@@ -125,7 +126,7 @@ TEST_F(SceneGameAttackTest, ChargingDrainsManaUntilTheHighestLevel) {
 TEST_F(SceneGameAttackTest, ReleasingWithoutARockLaunchesNothingAndStartsNoRecast) {
     startBattle();
     release(90);
-    EXPECT_TRUE(rocks(SceneGame::TAG_ROCK_LAUNCHED).empty());
+    EXPECT_TRUE(rocks(ArenaTags::TAG_ROCK_LAUNCHED).empty());
     EXPECT_FLOAT_EQ(data->getRockRecastTimeCount(), 0);
 }
 

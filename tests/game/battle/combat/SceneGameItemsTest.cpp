@@ -1,6 +1,7 @@
 #include "CombatSceneFixture.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/label/Label.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameItemSprite.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class SceneGameItemsTest : public zerbtest::CombatSceneTest {
 protected:
     std::vector<Item*> items() {
         std::vector<Item*> found;
-        for (engine::Node* child : map->getChildByTag(SceneGame::TAG_BATTLE_BATCH)->getChildren()) {
+        for (engine::Node* child : map->getChildByTag(ArenaTags::TAG_BATTLE_BATCH)->getChildren()) {
             found.push_back(dynamic_cast<Item*>(child));
         }
         return found;

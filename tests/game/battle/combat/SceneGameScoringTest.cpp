@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/ArenaTags.h"
 #include "game/growth/LevelUpLayerAnswers.h"
 #include "game/screens/SceneResult.h"
 
@@ -21,7 +22,7 @@ protected:
     /// Scores the kill of a fresh normal bug (20 points) at once.
     void scoreKill() {
         Enemy* enemy = placeEnemy(Enemy::KIND_NORMAL, {700, 500});
-        enemy->setTag(SceneGame::TAG_ENEMY_DYING);
+        enemy->setTag(ArenaTags::TAG_ENEMY_DYING);
         game->enemyDead(enemy);
         enemy->removeFromParent();
     }
@@ -231,7 +232,7 @@ TEST_F(SceneGameScoringTest, TheDeathSequenceEndsInTheResult5_5SecondsLater) {
     startBattle();
     data->setIsTappedRight(true);
     game->moveAttack(0);
-    ASSERT_NE(map->getChildByTag(SceneGame::TAG_ROCK_CHARGING), nullptr);
+    ASSERT_NE(map->getChildByTag(ArenaTags::TAG_ROCK_CHARGING), nullptr);
     data->setKillCount(7);
     data->setScoreCount(1234);
     data->setCoinCount(56);
@@ -240,7 +241,7 @@ TEST_F(SceneGameScoringTest, TheDeathSequenceEndsInTheResult5_5SecondsLater) {
     game->enemyAttacksPlayer(5);
 
     EXPECT_EQ(data->getGameState(), 3);
-    EXPECT_EQ(map->getChildByTag(SceneGame::TAG_ROCK_CHARGING), nullptr);
+    EXPECT_EQ(map->getChildByTag(ArenaTags::TAG_ROCK_CHARGING), nullptr);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(robot)->getSpriteFrameName(), "robo_dead.png");
     EXPECT_FALSE(game->isScheduled("updateCharacterMove"));
     EXPECT_FALSE(game->isScheduled("updateRecastCount"));
@@ -248,9 +249,9 @@ TEST_F(SceneGameScoringTest, TheDeathSequenceEndsInTheResult5_5SecondsLater) {
     EXPECT_EQ(audio->playedEffects().back(), "sound/gemuoba.mp3");
 
     step(149);
-    EXPECT_NE(map->getChildByTag(SceneGame::TAG_CHARACTER), nullptr);
+    EXPECT_NE(map->getChildByTag(ArenaTags::TAG_CHARACTER), nullptr);
     step(2);
-    EXPECT_EQ(map->getChildByTag(SceneGame::TAG_CHARACTER), nullptr);
+    EXPECT_EQ(map->getChildByTag(ArenaTags::TAG_CHARACTER), nullptr);
     std::vector<std::string> played = audio->playedEffects();
     EXPECT_NE(std::find(played.begin(), played.end(), "sound/baku.mp3"), played.end());
     // Hits after the death change nothing.

@@ -2,6 +2,7 @@
 #include "engine/core/Director.h"
 #include "engine/data/PlistReader.h"
 #include "engine/label/Label.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameEnemyLongAttack.h"
 
 #include <gtest/gtest.h>
@@ -273,7 +274,7 @@ TEST_F(SceneGameWavesTest, AMotherBurstsIntoMoreChildrenOnLaterStages) {
 TEST_F(SceneGameWavesTest, APebbleIsFiredAboveEveryOtherArenaObject) {
     start({waveStage({})});
     game->enemyLongRangeAttack({500, 400}, {5.5f, 0}, 4);
-    engine::Node* balls = map->getChildByTag(SceneGame::TAG_BALL_BATCH);
+    engine::Node* balls = map->getChildByTag(ArenaTags::TAG_BALL_BATCH);
     ASSERT_EQ(balls->getChildrenCount(), 1u);
     auto* pebble = dynamic_cast<PartsGameEnemyLongAttack*>(*balls->getChildren().begin());
     ASSERT_NE(pebble, nullptr);
