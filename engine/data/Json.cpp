@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RealText.h"
+#include "engine/data/Value.h"
 
 #include <climits>
 #include <cmath>
@@ -127,6 +128,36 @@ std::string memberText(const Json& object, std::string_view name, const std::str
 int memberInt(const Json& object, std::string_view name, int fallback) {
     const Json* member = findMember(object, name);
     return member ? jsonInt(*member, fallback) : fallback;
+}
+
+Json toJson(const Value& value) {
+    switch (value.getType()) {
+    case Value::Type::Boolean:
+        return value.asBool();
+    case Value::Type::Integer:
+        return value.asLongLong();
+    case Value::Type::Real:
+        return value.asDouble();
+    case Value::Type::String:
+        return value.asString();
+    case Value::Type::Vector: {
+        Json array = Json::array();
+        for (const Value& item : value.asValueVector()) {
+            array.push_back(toJson(item));
+        }
+        return array;
+    }
+    case Value::Type::Map: {
+        Json object = Json::object();
+        for (const auto& [key, item] : value.asValueMap()) {
+            object[key] = toJson(item);
+        }
+        return object;
+    }
+    case Value::Type::Null:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace engine

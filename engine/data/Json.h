@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Value;
+
 /// JSON documents (layouts, server answers) are nlohmann::json values. Reading them through the
 /// functions below never throws, whatever the document holds.
 using Json = nlohmann::json;
@@ -27,6 +29,10 @@ std::string jsonText(const Json& value, const std::string& fallback = "");
 /// their leading decimal number ("12abc" → 12, "abc" → 0), booleans 0 / 1; values outside the
 /// 32-bit range are clamped; `fallback` for null, arrays and objects.
 int jsonInt(const Json& value, int fallback = 0);
+
+/// A property-list value as JSON: booleans, integers, reals and strings as themselves, vectors as
+/// arrays, maps as objects (nested values likewise), the null value as null.
+Json toJson(const Value& value);
 
 /// `jsonText` / `jsonInt` of the member `name` (case-insensitive), or `fallback` when `object`
 /// has no such member.

@@ -99,86 +99,6 @@ void onButtonTapped(engine::Button* button, std::function<void()> action) {
     button->addClickEventListener([action = std::move(action)](engine::Ref*) { action(); });
 }
 
-engine::Json vecJson(const engine::Vec2& v) {
-    return {{"x", v.x}, {"y", v.y}};
-}
-
-engine::Json valueJson(const engine::Value& value) {
-    switch (value.getType()) {
-    case engine::Value::Type::Boolean:
-        return value.asBool();
-    case engine::Value::Type::Integer:
-        return value.asLongLong();
-    case engine::Value::Type::Real:
-        return value.asDouble();
-    case engine::Value::Type::String:
-        return value.asString();
-    case engine::Value::Type::Vector: {
-        engine::Json array = engine::Json::array();
-        for (const engine::Value& item : value.asValueVector()) {
-            array.push_back(valueJson(item));
-        }
-        return array;
-    }
-    case engine::Value::Type::Map: {
-        engine::Json object = engine::Json::object();
-        for (const auto& [key, item] : value.asValueMap()) {
-            object[key] = valueJson(item);
-        }
-        return object;
-    }
-    case engine::Value::Type::Null:
-        break;
-    }
-    return nullptr;
-}
-
-/// Every field of the battle state by its accessor name.
-engine::Json battleStateJson() {
-    const DataManagerGame* d = DataManagerGame::sharedDataManager();
-    return {
-        {"GameState", d->getGameState()},
-        {"CoinCount", d->getCoinCount()},
-        {"KillCount", d->getKillCount()},
-        {"ScoreCount", d->getScoreCount()},
-        {"ComboCount", d->getComboCount()},
-        {"ComboTime", d->getComboTime()},
-        {"EnemyCount", d->getEnemyCount()},
-        {"CharacterPoint", vecJson(d->getCharacterPoint())},
-        {"AngleLeft", d->getAngleLeft()},
-        {"AngleRight", d->getAngleRight()},
-        {"IsTappedLeft", d->getIsTappedLeft()},
-        {"IsTappedRight", d->getIsTappedRight()},
-        {"LastTapped", d->getLastTapped()},
-        {"CharacterVelocity", vecJson(d->getCharacterVelocity())},
-        {"RockRecastTimeCount", d->getRockRecastTimeCount()},
-        {"CharacterHP", d->getCharacterHP()},
-        {"CharacterMP", d->getCharacterMP()},
-        {"Wave", d->getWave()},
-        {"WaveClearCount", d->getWaveClearCount()},
-        {"WaveVec", valueJson(d->getWaveVec())},
-        {"ExpVec", valueJson(d->getExpVec())},
-        {"StatusPointVec", valueJson(d->getStatusPointVec())},
-        {"StatusVec", valueJson(d->getStatusVec())},
-        {"Bomb", d->getBomb()},
-        {"BombTimeCount", d->getBombTimeCount()},
-        {"BombCenter", vecJson(d->getBombCenter())},
-        {"CharacterMaxHP", d->getCharacterMaxHP()},
-        {"CharacterMaxMP", d->getCharacterMaxMP()},
-        {"RecoveryHP", d->getRecoveryHP()},
-        {"RecoveryMP", d->getRecoveryMP()},
-        {"ConsumeMP", d->getConsumeMP()},
-        {"CharacterMoveSpeed", d->getCharacterMoveSpeed()},
-        {"RockChargeSecNeed", d->getRockChargeSecNeed()},
-        {"RockRecastTime", d->getRockRecastTime()},
-        {"RockHPBase", d->getRockHPBase()},
-        {"RockMaxCharge", d->getRockMaxCharge()},
-        {"BombMax", d->getBombMax()},
-        {"MultiWayBullet", d->getMultiWayBullet()},
-        {"ReviveFlug", d->getReviveFlug()},
-    };
-}
-
 /// Stretches one bar and its frame so that a maximum of 150 keeps their drawn width, keeping the
 /// bar's left edge where it was.
 void stretchBar(engine::Node* frame, engine::LoadingBar* bar, float maximum) {
@@ -252,7 +172,8 @@ bool SceneGame::init() {
     initData();
     initView();
     dumpingScene = this;
-    DebugDump::setBattleStateWriter(battleStateJson);
+    DebugDump::setBattleStateWriter(
+        [] { return DebugDump::describeBattle(*DataManagerGame::sharedDataManager()); });
 
     schedule([this](float dt) { updateCharacterMove(dt); }, 0, MOVE_TIMER);
     schedule([this](float dt) { updateRecastCount(dt); }, 0, RECAST_TIMER);

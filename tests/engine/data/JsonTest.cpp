@@ -1,5 +1,6 @@
 #include "engine/data/Json.h"
 
+#include "engine/data/Value.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -95,3 +96,14 @@ TEST(JsonTest, TextAndIntegerOfEveryKindWithoutThrowing) {
 }
 
 } // namespace
+
+TEST(JsonTest, PropertyListValuesKeepTheirKindsAndNesting) {
+    engine::ValueMap table{
+        {"name", "wave"}, {"count", 3}, {"rate", 0.5}, {"on", true}, {"none", engine::Value()}};
+    table["list"] = engine::ValueVector{1, "two", engine::ValueMap{{"three", 3.25}}};
+    Json expected = {{"name", "wave"}, {"count", 3},      {"rate", 0.5},
+                     {"on", true},     {"none", nullptr}, {"list", {1, "two", {{"three", 3.25}}}}};
+    EXPECT_EQ(engine::toJson(table), expected);
+    EXPECT_TRUE(engine::toJson(engine::Value(7)).is_number_integer());
+    EXPECT_EQ(engine::toJson(engine::ValueVector{}), Json::array());
+}
