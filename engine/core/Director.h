@@ -65,10 +65,6 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
-    void setDisplayStats(bool display) { m_displayStats = display; }
-    bool isDisplayStats() const { return m_displayStats; }
-    void setProjection2D() {}
-    void setDepthTest(bool) {}
 
     /// One frame of `dt` seconds: actions and timers (unless paused), the scene transition,
     /// frame hooks, drawing (when a renderer is set), then the autorelease pool is drained.
@@ -137,7 +133,6 @@ private:
 
     double m_animationInterval = DEFAULT_ANIMATION_INTERVAL;
     bool m_animating = true;
-    bool m_displayStats = false;
     bool m_paused = false;
     uint64_t m_totalFrames = 0;
 

@@ -18,10 +18,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (director.getView() == nullptr) {
         director.setView(engine::View::create("My Game"));
     }
-    director.setProjection2D();
-    director.setDepthTest(false);
+    // The engine draws in 2-D without a depth test and shows no on-screen statistics, so there
+    // is no projection, depth test or statistics display to switch.
     director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);
-    director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.runWithScene(SceneTitle::scene());
     return true;

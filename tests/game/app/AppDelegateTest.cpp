@@ -21,7 +21,6 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheEngineAndRunsTheTitle) {
     EXPECT_NE(director.getView(), nullptr);
     EXPECT_EQ(director.getWinSize(), engine::Size(1136, 852));
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
-    EXPECT_FALSE(director.isDisplayStats());
     ASSERT_NE(director.getRunningScene(), nullptr);
     ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<SceneTitle*>(*director.getRunningScene()->getChildren().begin()), nullptr);
