@@ -1,111 +1,124 @@
 #include "host/desktop/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
+#include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
 
-template <class Number>
-bool parseNumber(const std::string& text, Number& value) {
+constexpr int MAX_SIZE = 16384;
+
+constexpr const char* INPUT_EXAMPLES =
+    "Timed input (--input) is one JSON object per line, e.g.\n"
+    "  {\"frame\":30,\"touch\":\"began\",\"id\":0,\"x\":568,\"y\":426}\n"
+    "  {\"frame\":90,\"key\":\"released\",\"name\":\"Escape\"}\n"
+    "  {\"frame\":95,\"mouse\":\"pressed\",\"button\":\"right\",\"x\":700,\"y\":500}\n"
+    "  {\"frame\":120,\"app\":\"background\"}\n";
+
+/// "FRAME:FILE" as a screenshot; nothing when the text has another form.
+std::optional<CommandLine::Screenshot> parseScreenshot(const std::string& text) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) {
+        return std::nullopt;
+    }
+    CommandLine::Screenshot shot;
+    const char* end = text.data() + colon;
+    auto [last, error] = std::from_chars(text.data(), end, shot.frame);
+    if (error != std::errc() || last != end) {
+        return std::nullopt;
+    }
+    shot.file = text.substr(colon + 1);
+    return shot;
+}
+
+/// "WIDTHxHEIGHT" in pixels, each 1 to 16384; nothing when the text has another form.
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+    size_t cross = text.find('x');
+    if (cross == std::string::npos) {
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
     const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && last == end;
+    auto [widthEnd, widthError] = std::from_chars(text.data(), text.data() + cross, width);
+    auto [heightEnd, heightError] = std::from_chars(text.data() + cross + 1, end, height);
+    if (widthError != std::errc() || widthEnd != text.data() + cross || heightError != std::errc() ||
+        heightEnd != end || width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+/// The options of `zerb`, bound to the fields of `options` and to the texts of the options read
+/// after parsing (all must outlive the parser).
+std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::string>& screenshots,
+                                     std::string& size) {
+    auto app = std::make_unique<CLI::App>("Plays Zerb in a window, or headless for scripted runs.", "zerb");
+    // --help is one of the options the caller answers, not an exit from inside the parser.
+    app->set_help_flag();
+    app->add_flag("-h,--help", options.help, "show this text");
+    app->add_flag("--headless", options.headless,
+                  "run --frames N frames without a window (silent), then exit");
+    app->add_option("--frames", options.frames, "frames to run headless")
+        ->type_name("N")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""));
+    app->add_option("--data-dir", options.dataDir, "folder of the saved state and the notifications")
+        ->type_name("DIR");
+    app->add_option("--seed", options.seed, "repeatable random numbers (0 to 4294967295)")->type_name("S");
+    app->add_option("--input", options.inputFile, "timed input, one JSON object per line (headless)")
+        ->type_name("FILE");
+    app->add_option("--screenshot", screenshots,
+                    "PNG of the picture after FRAME frames (headless; repeatable)")
+        ->type_name("FRAME:FILE")
+        ->check([](const std::string& text) {
+            return parseScreenshot(text) ? std::string() : "needs FRAME:FILE, not \"" + text + "\"";
+        });
+    app->add_option("--dump", options.dumpFile, "at exit, write the scene, battle and saved state as JSON")
+        ->type_name("FILE");
+    app->add_option("--save-trace", options.saveTraceFile,
+                    "write the saved state at the start and after every frame that changed it, one JSON "
+                    "line each (headless)")
+        ->type_name("FILE");
+    app->add_option("--size", size, "pixels of the window or the headless picture (1136x639)")
+        ->type_name("WxH")
+        ->check([](const std::string& text) {
+            return parseSize(text) ? std::string()
+                                   : "needs WIDTHxHEIGHT in pixels, such as 2560x1440, not \"" + text + "\"";
+        });
+    app->add_option("--name", options.name, "register under NAME instead of asking")->type_name("NAME");
+    app->add_option("--resources", options.resources,
+                    "the game's resource folder (or ZERB_RESOURCES); found without either when installed "
+                    "or run from a build")
+        ->type_name("DIR");
+    app->add_option("--server", options.server, "base address of the ranking server")->type_name("URL");
+    app->add_flag("--software", options.software, "use the software renderer");
+    app->footer(INPUT_EXAMPLES);
+    return app;
 }
 
 } // namespace
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
     CommandLine options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) {
-                error = option + " needs a value";
-                return false;
-            }
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-        } else if (option == "--headless") {
-            options.headless = true;
-        } else if (option == "--software") {
-            options.software = true;
-        } else if (option == "--frames") {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            if (!parseNumber(text, options.frames) || options.frames < 0) {
-                error = "--frames needs a number of frames, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (option == "--seed") {
-            uint32_t seed = 0;
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            if (!parseNumber(text, seed)) {
-                error = "--seed needs a number from 0 to 4294967295, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (option == "--screenshot") {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            size_t colon = text.find(':');
-            Screenshot shot;
-            if (colon == std::string::npos || colon + 1 >= text.size() ||
-                !parseNumber(text.substr(0, colon), shot.frame)) {
-                error = "--screenshot needs FRAME:FILE, not \"" + text + "\"";
-                return std::nullopt;
-            }
-            shot.file = text.substr(colon + 1);
-            options.screenshots.push_back(shot);
-        } else if (option == "--size") {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            size_t cross = text.find('x');
-            if (cross == std::string::npos || !parseNumber(text.substr(0, cross), options.width) ||
-                !parseNumber(text.substr(cross + 1), options.height) || options.width < 1 ||
-                options.height < 1 || options.width > 16384 || options.height > 16384) {
-                error = "--size needs WIDTHxHEIGHT in pixels, such as 2560x1440, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (option == "--data-dir") {
-            if (!value(options.dataDir)) {
-                return std::nullopt;
-            }
-        } else if (option == "--input") {
-            if (!value(options.inputFile)) {
-                return std::nullopt;
-            }
-        } else if (option == "--dump") {
-            if (!value(options.dumpFile)) {
-                return std::nullopt;
-            }
-        } else if (option == "--save-trace") {
-            if (!value(options.saveTraceFile)) {
-                return std::nullopt;
-            }
-        } else if (option == "--name") {
-            if (!value(options.name)) {
-                return std::nullopt;
-            }
-        } else if (option == "--resources") {
-            if (!value(options.resources)) {
-                return std::nullopt;
-            }
-        } else if (option == "--server") {
-            if (!value(options.server)) {
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option \"" + option + "\"";
-            return std::nullopt;
-        }
+    std::vector<std::string> screenshots;
+    std::string size;
+    std::unique_ptr<CLI::App> app = makeParser(options, screenshots, size);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app->parse(reversed);
+    } catch (const CLI::ParseError& mistake) {
+        error = mistake.what();
+        return std::nullopt;
+    }
+    for (const std::string& text : screenshots) {
+        options.screenshots.push_back(*parseScreenshot(text));
+    }
+    if (!size.empty()) {
+        std::tie(options.width, options.height) = *parseSize(size);
     }
     if (options.headless && options.frames == 0 && !options.help) {
         error = "--headless needs --frames N";
@@ -115,27 +128,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 }
 
 std::string CommandLine::usage() {
-    return "Usage: zerb [options]\n"
-           "Plays Zerb in a window, or headless for scripted runs.\n"
-           "\n"
-           "  --headless --frames N   run N frames without a window (silent), then exit\n"
-           "  --data-dir DIR          folder of the saved state and the notifications\n"
-           "  --seed S                repeatable random numbers\n"
-           "  --input FILE            timed input, one JSON object per line (headless), e.g.\n"
-           "                          {\"frame\":30,\"touch\":\"began\",\"id\":0,\"x\":568,\"y\":426}\n"
-           "                          {\"frame\":90,\"key\":\"released\",\"name\":\"Escape\"}\n"
-           "                          "
-           "{\"frame\":95,\"mouse\":\"pressed\",\"button\":\"right\",\"x\":700,\"y\":500}\n"
-           "                          {\"frame\":120,\"app\":\"background\"}\n"
-           "  --screenshot FRAME:FILE PNG of the picture after FRAME frames (headless; repeatable)\n"
-           "  --dump FILE             at exit, write the scene, battle and saved state as JSON\n"
-           "  --save-trace FILE       write the saved state at the start and after every frame\n"
-           "                          that changed it, one JSON line each (headless)\n"
-           "  --size WxH              pixels of the window or the headless picture (1136x639)\n"
-           "  --name NAME             register under NAME instead of asking\n"
-           "  --resources DIR         the game's resource folder (or ZERB_RESOURCES); found\n"
-           "                          without either when installed or run from a build\n"
-           "  --server URL            base address of the ranking server\n"
-           "  --software              use the software renderer\n"
-           "  --help                  show this text\n";
+    CommandLine options;
+    std::vector<std::string> screenshots;
+    std::string size;
+    return makeParser(options, screenshots, size)->help();
 }
