@@ -5,6 +5,7 @@
 #include "engine/input/MousePointer.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
+#include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/store/SaveKeys.h"
@@ -93,7 +94,7 @@ TEST_F(MouseAimTest, TheRightButtonChargesTowardsThePointerFromTheRobotAtEveryWi
         DataManagerGame* data = DataManagerGame::sharedDataManager();
         EXPECT_TRUE(data->getIsTappedRight());
         EXPECT_NEAR(data->getAngleRight(), expectedAngle(robotOnScreen, pointer), 0.01f);
-        EXPECT_NE(robot->getParent()->getChildByTag(SceneGame::TAG_ROCK_CHARGING), nullptr)
+        EXPECT_NE(robot->getParent()->getChildByTag(ArenaTags::TAG_ROCK_CHARGING), nullptr)
             << "a rock charges";
 
         // The pointer moves on while the robot walks (WASD): the aim follows both.
@@ -126,7 +127,7 @@ TEST_F(MouseAimTest, TheLaunchedRockRollsThroughThePointer) {
     frame();
     mouse.release(engine::MouseButton::Left, pointer);
     frame();
-    engine::Node* rock = map->getChildByTag(SceneGame::TAG_ROCK_LAUNCHED);
+    engine::Node* rock = map->getChildByTag(ArenaTags::TAG_ROCK_LAUNCHED);
     ASSERT_NE(rock, nullptr) << "the left button away from sticks and buttons aims too";
     engine::Vec2 before = rock->getPosition();
     step(5);
