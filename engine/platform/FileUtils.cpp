@@ -61,6 +61,7 @@ void FileUtils::setResourceRoot(const std::string& folder) {
 void FileUtils::restoreDefaults() {
     m_resourceRoot = defaultResourceRoot();
     m_writablePath.clear();
+    m_pictureDensity = 1;
 }
 
 void FileUtils::setWritablePath(const std::string& folder) {

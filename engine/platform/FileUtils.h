@@ -23,7 +23,8 @@ public:
     static FileUtils& instance();
 
     void setResourceRoot(const std::string& folder);
-    /// Back to the default resource root (read again from the environment) and writable folder.
+    /// Back to the default resource root (read again from the environment), writable folder and
+    /// picture density.
     void restoreDefaults();
     const std::string& getResourceRoot() const { return m_resourceRoot; }
     /// The folder for saved state; created on first use. Default: $XDG_DATA_HOME/zerb or
