@@ -82,7 +82,7 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::stri
                     "write the saved state at the start and after every frame that changed it, one JSON "
                     "line each (headless)")
         ->type_name("FILE");
-    app->add_option("--size", size, "pixels of the window or the headless picture (1136x639)")
+    app->add_option("--size,--window-size", size, "pixels of the window or the headless picture (1136x639)")
         ->type_name("WxH")
         ->check([](const std::string& text) {
             return parseSize(text) ? std::string()

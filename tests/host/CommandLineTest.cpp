@@ -61,6 +61,15 @@ TEST(CommandLine, NoOptionsMeansAWindow) {
     EXPECT_EQ(options->height, 639);
 }
 
+TEST(CommandLine, TheWindowSizeHasASecondName) {
+    std::string error;
+    std::optional<CommandLine> options = CommandLine::parse({"--window-size", "2340x1080"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->width, 2340);
+    EXPECT_EQ(options->height, 1080);
+    EXPECT_FALSE(CommandLine::parse({"--window-size", "2340"}, error));
+}
+
 TEST(CommandLine, MistakesAreRefusedWithAReason) {
     const std::vector<std::string> mistakes[] = {
         {"--frames"},           {"--frames", "ten"},
