@@ -6,7 +6,7 @@
 
 namespace ranking {
 
-SqliteGroupCommit::SqliteGroupCommit(SqliteConnection& connection)
+SqliteGroupCommit::SqliteGroupCommit(sqlite::Connection& connection)
     : m_connection(connection), m_thread([this] { writeLoop(); }) {}
 
 SqliteGroupCommit::~SqliteGroupCommit() {
@@ -66,7 +66,7 @@ void SqliteGroupCommit::commitBatch(std::deque<Pending>& batch) {
         }
     };
     try {
-        m_connection.execute("BEGIN IMMEDIATE");
+        execute(m_connection, "BEGIN IMMEDIATE");
     } catch (const StoreError&) {
         failTheRest(std::current_exception());
         return;
@@ -77,7 +77,7 @@ void SqliteGroupCommit::commitBatch(std::deque<Pending>& batch) {
         } catch (...) {
             pending.done(std::current_exception());
             pending.answered = true;
-            if (sqlite3_get_autocommit(m_connection.handle()) != 0) {
+            if (sqlite3_get_autocommit(m_connection.getHandle()) != 0) {
                 // SQLite gave up the whole transaction (disk full, I/O error): the writes carried
                 // out before this one are gone as well, and the rest cannot join them.
                 failTheRest(std::make_exception_ptr(StoreError("the transaction was rolled back")));
@@ -86,11 +86,11 @@ void SqliteGroupCommit::commitBatch(std::deque<Pending>& batch) {
         }
     }
     try {
-        m_connection.execute("COMMIT");
+        execute(m_connection, "COMMIT");
     } catch (const StoreError&) {
         const std::exception_ptr failure = std::current_exception();
         try {
-            m_connection.execute("ROLLBACK");
+            execute(m_connection, "ROLLBACK");
         } catch (const StoreError&) {
         }
         failTheRest(failure);

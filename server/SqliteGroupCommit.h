@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/SqliteConnection.h"
+#include "server/SqliteCalls.h"
 
 #include <condition_variable>
 #include <deque>
@@ -28,7 +28,7 @@ public:
     };
 
     /// Takes over `connection`, which must be used by no one else from now on.
-    explicit SqliteGroupCommit(SqliteConnection& connection);
+    explicit SqliteGroupCommit(sqlite::Connection& connection);
     /// Carries out what was handed in, then stops the thread.
     ~SqliteGroupCommit();
     SqliteGroupCommit(const SqliteGroupCommit&) = delete;
@@ -54,7 +54,7 @@ private:
     void writeLoop();
     void commitBatch(std::deque<Pending>& batch);
 
-    SqliteConnection& m_connection;
+    sqlite::Connection& m_connection;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Pending> m_queue;

@@ -1,6 +1,6 @@
 #include "server/SqliteRankingStore.h"
 
-#include "server/SqliteStatement.h"
+#include "server/SqliteCalls.h"
 
 namespace ranking {
 namespace {
@@ -30,32 +30,32 @@ constexpr const char* kSchema[] = {
 /// A connection that reads through a memory map and keeps more pages cached than SQLite's
 /// default 2 MiB: at a million players the tables and indexes are over 100 MiB, and every lookup
 /// of a random player would otherwise read its pages anew.
-SqliteConnection openConnection(const std::string& path) {
-    SqliteConnection connection(path, kBusyTimeoutMs);
-    connection.execute("PRAGMA mmap_size = 1073741824");
-    connection.execute("PRAGMA cache_size = -65536");
-    connection.execute("PRAGMA wal_autocheckpoint = 10000");
+sqlite::Connection openConnection(const std::string& path) {
+    sqlite::Connection connection = openDatabase(path, kBusyTimeoutMs);
+    execute(connection, "PRAGMA mmap_size = 1073741824");
+    execute(connection, "PRAGMA cache_size = -65536");
+    execute(connection, "PRAGMA wal_autocheckpoint = 10000");
     return connection;
 }
 
-int64_t readSchemaVersion(SqliteConnection& connection) {
-    SqliteStatement statement(connection, "PRAGMA user_version");
-    SqliteStatement::ResetOnExit reset(statement);
-    return statement.step() ? statement.columnInteger(0) : 0;
+int64_t readSchemaVersion(sqlite::Connection& connection) {
+    sqlite::Statement statement = prepare(connection, "PRAGMA user_version");
+    sqlite::Statement::Use use(statement);
+    return nextRow(statement) ? statement.columnInteger(0) : 0;
 }
 
-void prepareDatabase(SqliteConnection& connection) {
+void prepareDatabase(sqlite::Connection& connection) {
     {
-        SqliteStatement journal(connection, "PRAGMA journal_mode = WAL");
-        SqliteStatement::ResetOnExit reset(journal);
-        if (!journal.step() || journal.columnText(0) != "wal") {
+        sqlite::Statement journal = prepare(connection, "PRAGMA journal_mode = WAL");
+        sqlite::Statement::Use use(journal);
+        if (!nextRow(journal) || journal.columnBytes(0) != "wal") {
             throw StoreError("the database cannot use a write-ahead log (is it on a network file system?)");
         }
     }
     // With a write-ahead log, NORMAL can lose the last transactions on power loss but never
     // corrupts the file; a ranking can afford that, and it saves a sync per request.
-    connection.execute("PRAGMA synchronous = NORMAL");
-    connection.execute("PRAGMA foreign_keys = ON");
+    execute(connection, "PRAGMA synchronous = NORMAL");
+    execute(connection, "PRAGMA foreign_keys = ON");
 
     const int64_t version = readSchemaVersion(connection);
     if (version > kSchemaVersion) {
@@ -64,15 +64,15 @@ void prepareDatabase(SqliteConnection& connection) {
     if (version == kSchemaVersion) {
         return;
     }
-    connection.execute("BEGIN IMMEDIATE");
+    execute(connection, "BEGIN IMMEDIATE");
     try {
         for (const char* statement : kSchema) {
-            connection.execute(statement);
+            execute(connection, statement);
         }
-        connection.execute(kSetSchemaVersion);
-        connection.execute("COMMIT");
+        execute(connection, kSetSchemaVersion);
+        execute(connection, "COMMIT");
     } catch (const StoreError&) {
-        connection.execute("ROLLBACK");
+        execute(connection, "ROLLBACK");
         throw;
     }
 }
@@ -81,41 +81,42 @@ void prepareDatabase(SqliteConnection& connection) {
 
 /// Statements of the writing connection; only the writing thread uses them.
 struct SqliteRankingStore::WriteStatements {
-    explicit WriteStatements(SqliteConnection& connection)
-        : insertPlayer(connection, "INSERT INTO players (user_id, name, created_at)"
-                                   " VALUES (?1, ?2, CAST(strftime('%s', 'now') AS INTEGER))"
-                                   " ON CONFLICT (user_id) DO NOTHING"),
-          playerBest(connection, "SELECT rowid, best FROM players WHERE user_id = ?1"),
-          setBest(connection, "UPDATE players SET best = ?2 WHERE rowid = ?1"),
+    explicit WriteStatements(sqlite::Connection& connection)
+        : insertPlayer(prepare(connection, "INSERT INTO players (user_id, name, created_at)"
+                                           " VALUES (?1, ?2, CAST(strftime('%s', 'now') AS INTEGER))"
+                                           " ON CONFLICT (user_id) DO NOTHING")),
+          playerBest(prepare(connection, "SELECT rowid, best FROM players WHERE user_id = ?1")),
+          setBest(prepare(connection, "UPDATE players SET best = ?2 WHERE rowid = ?1")),
           // One statement both checks that the player exists and queues the grant.
-          insertGrant(connection, "INSERT INTO reward_grants (user_id, coins, granted_at)"
-                                  " SELECT user_id, ?2, CAST(strftime('%s', 'now') AS INTEGER)"
-                                  " FROM players WHERE user_id = ?1"),
+          insertGrant(prepare(connection, "INSERT INTO reward_grants (user_id, coins, granted_at)"
+                                          " SELECT user_id, ?2, CAST(strftime('%s', 'now') AS INTEGER)"
+                                          " FROM players WHERE user_id = ?1")),
           // Deleting and reading in one statement makes the consumption atomic, also against
           // other processes that share the file.
-          takeGrants(connection, "DELETE FROM reward_grants WHERE user_id = ?1 RETURNING coins") {}
+          takeGrants(prepare(connection, "DELETE FROM reward_grants WHERE user_id = ?1 RETURNING coins")) {}
 
-    SqliteStatement insertPlayer;
-    SqliteStatement playerBest;
-    SqliteStatement setBest;
-    SqliteStatement insertGrant;
-    SqliteStatement takeGrants;
+    sqlite::Statement insertPlayer;
+    sqlite::Statement playerBest;
+    sqlite::Statement setBest;
+    sqlite::Statement insertGrant;
+    sqlite::Statement takeGrants;
 };
 
 /// A connection for reading, with its statements.
 struct SqliteRankingStore::Reader {
     Reader(const std::string& path)
-        : connection(openConnection(path)), best(connection, "SELECT best FROM players WHERE user_id = ?1"),
-          top(connection, "SELECT user_id, name, best FROM players WHERE best IS NOT NULL"
-                          " ORDER BY best DESC, user_id DESC LIMIT ?1"),
-          statistics(connection, "SELECT COUNT(*), COUNT(best) FROM players"),
-          probe(connection, "SELECT 1 FROM players LIMIT 1") {}
+        : connection(openConnection(path)),
+          best(prepare(connection, "SELECT best FROM players WHERE user_id = ?1")),
+          top(prepare(connection, "SELECT user_id, name, best FROM players WHERE best IS NOT NULL"
+                                  " ORDER BY best DESC, user_id DESC LIMIT ?1")),
+          statistics(prepare(connection, "SELECT COUNT(*), COUNT(best) FROM players")),
+          probe(prepare(connection, "SELECT 1 FROM players LIMIT 1")) {}
 
-    SqliteConnection connection;
-    SqliteStatement best;
-    SqliteStatement top;
-    SqliteStatement statistics;
-    SqliteStatement probe;
+    sqlite::Connection connection;
+    sqlite::Statement best;
+    sqlite::Statement top;
+    sqlite::Statement statistics;
+    sqlite::Statement probe;
 };
 
 class SqliteRankingStore::ReaderLease {
@@ -149,9 +150,10 @@ SqliteRankingStore::~SqliteRankingStore() {
 }
 
 void SqliteRankingStore::loadIndex() {
-    SqliteStatement all(m_writeConnection, "SELECT rowid, best FROM players WHERE best IS NOT NULL");
-    SqliteStatement::ResetOnExit reset(all);
-    while (all.step()) {
+    sqlite::Statement all =
+        prepare(m_writeConnection, "SELECT rowid, best FROM players WHERE best IS NOT NULL");
+    sqlite::Statement::Use use(all);
+    while (nextRow(all)) {
         m_index.add(all.columnInteger(1), all.columnInteger(0));
     }
 }
@@ -172,11 +174,11 @@ SqliteRankingStore::ReaderLease SqliteRankingStore::borrowReader() {
 bool SqliteRankingStore::addPlayer(const std::string& userId, const std::string& name) {
     bool added = false;
     m_groupCommit->run({[&] {
-                            SqliteStatement& statement = m_write->insertPlayer;
-                            SqliteStatement::ResetOnExit reset(statement);
-                            statement.bindText(1, userId);
-                            statement.bindText(2, name);
-                            statement.step();
+                            sqlite::Statement& statement = m_write->insertPlayer;
+                            sqlite::Statement::Use use(statement);
+                            bindText(statement, 1, userId);
+                            bindText(statement, 2, name);
+                            nextRow(statement);
                             added = m_writeConnection.changes() == 1;
                         },
                         {}});
@@ -193,10 +195,10 @@ SqliteGroupCommit::Write SqliteRankingStore::scoreWrite(std::string userId, int6
     auto work = [this, userId = std::move(userId), score, update, change] {
         *update = ScoreUpdate::UnknownPlayer;
         {
-            SqliteStatement& find = m_write->playerBest;
-            SqliteStatement::ResetOnExit reset(find);
-            find.bindText(1, userId);
-            if (!find.step()) {
+            sqlite::Statement& find = m_write->playerBest;
+            sqlite::Statement::Use use(find);
+            bindText(find, 1, userId);
+            if (!nextRow(find)) {
                 return;
             }
             change->player = find.columnInteger(0);
@@ -208,11 +210,11 @@ SqliteGroupCommit::Write SqliteRankingStore::scoreWrite(std::string userId, int6
             *update = ScoreUpdate::Kept;
             return;
         }
-        SqliteStatement& raise = m_write->setBest;
-        SqliteStatement::ResetOnExit reset(raise);
-        raise.bindInteger(1, change->player);
-        raise.bindInteger(2, score);
-        raise.step();
+        sqlite::Statement& raise = m_write->setBest;
+        sqlite::Statement::Use use(raise);
+        bindInteger(raise, 1, change->player);
+        bindInteger(raise, 2, score);
+        nextRow(raise);
         *update = ScoreUpdate::Raised;
     };
     auto committed = [this, score, update, change] {
@@ -244,12 +246,12 @@ void SqliteRankingStore::submitScoreThen(const std::string& userId, int64_t scor
 
 std::vector<ScoreEntry> SqliteRankingStore::topScores(std::size_t limit) {
     ReaderLease reader = borrowReader();
-    SqliteStatement& statement = reader->top;
-    SqliteStatement::ResetOnExit reset(statement);
-    statement.bindInteger(1, static_cast<int64_t>(limit));
+    sqlite::Statement& statement = reader->top;
+    sqlite::Statement::Use use(statement);
+    bindInteger(statement, 1, static_cast<int64_t>(limit));
     std::vector<ScoreEntry> entries;
-    while (statement.step()) {
-        entries.push_back({statement.columnText(0), statement.columnText(1), statement.columnInteger(2)});
+    while (nextRow(statement)) {
+        entries.push_back({statement.columnBytes(0), statement.columnBytes(1), statement.columnInteger(2)});
     }
     return entries;
 }
@@ -258,10 +260,10 @@ std::optional<int64_t> SqliteRankingStore::rankOf(const std::string& userId) {
     int64_t best = 0;
     {
         ReaderLease reader = borrowReader();
-        SqliteStatement& statement = reader->best;
-        SqliteStatement::ResetOnExit reset(statement);
-        statement.bindText(1, userId);
-        if (!statement.step() || statement.columnIsNull(0)) {
+        sqlite::Statement& statement = reader->best;
+        sqlite::Statement::Use use(statement);
+        bindText(statement, 1, userId);
+        if (!nextRow(statement) || statement.columnIsNull(0)) {
             return std::nullopt;
         }
         best = statement.columnInteger(0);
@@ -273,11 +275,11 @@ std::optional<int64_t> SqliteRankingStore::rankOf(const std::string& userId) {
 bool SqliteRankingStore::grantReward(const std::string& userId, int64_t coins) {
     bool granted = false;
     m_groupCommit->run({[&] {
-                            SqliteStatement& statement = m_write->insertGrant;
-                            SqliteStatement::ResetOnExit reset(statement);
-                            statement.bindText(1, userId);
-                            statement.bindInteger(2, coins);
-                            statement.step();
+                            sqlite::Statement& statement = m_write->insertGrant;
+                            sqlite::Statement::Use use(statement);
+                            bindText(statement, 1, userId);
+                            bindInteger(statement, 2, coins);
+                            nextRow(statement);
                             granted = m_writeConnection.changes() == 1;
                         },
                         {}});
@@ -287,11 +289,11 @@ bool SqliteRankingStore::grantReward(const std::string& userId, int64_t coins) {
 int64_t SqliteRankingStore::takeRewards(const std::string& userId) {
     int64_t total = 0;
     m_groupCommit->run({[&] {
-                            SqliteStatement& statement = m_write->takeGrants;
-                            SqliteStatement::ResetOnExit reset(statement);
-                            statement.bindText(1, userId);
+                            sqlite::Statement& statement = m_write->takeGrants;
+                            sqlite::Statement::Use use(statement);
+                            bindText(statement, 1, userId);
                             total = 0;
-                            while (statement.step()) {
+                            while (nextRow(statement)) {
                                 total += statement.columnInteger(0);
                             }
                         },
@@ -301,9 +303,9 @@ int64_t SqliteRankingStore::takeRewards(const std::string& userId) {
 
 StoreStatistics SqliteRankingStore::statistics() {
     ReaderLease reader = borrowReader();
-    SqliteStatement& statement = reader->statistics;
-    SqliteStatement::ResetOnExit reset(statement);
-    if (!statement.step()) {
+    sqlite::Statement& statement = reader->statistics;
+    sqlite::Statement::Use use(statement);
+    if (!nextRow(statement)) {
         return {};
     }
     return {statement.columnInteger(0), statement.columnInteger(1)};
@@ -312,8 +314,8 @@ StoreStatistics SqliteRankingStore::statistics() {
 bool SqliteRankingStore::isReachable() {
     try {
         ReaderLease reader = borrowReader();
-        SqliteStatement::ResetOnExit reset(reader->probe);
-        reader->probe.step();
+        sqlite::Statement::Use use(reader->probe);
+        nextRow(reader->probe);
         return true;
     } catch (const StoreError&) {
         return false;

@@ -2,7 +2,7 @@
 
 #include "server/RankingStore.h"
 #include "server/ScoreIndex.h"
-#include "server/SqliteConnection.h"
+#include "server/SqliteCalls.h"
 #include "server/SqliteGroupCommit.h"
 
 #include <memory>
@@ -51,7 +51,7 @@ private:
     void loadIndex();
 
     const std::string m_path;
-    SqliteConnection m_writeConnection;
+    sqlite::Connection m_writeConnection;
     std::unique_ptr<WriteStatements> m_write;
 
     std::mutex m_readersMutex;

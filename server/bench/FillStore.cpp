@@ -3,8 +3,8 @@
 //   zerb-bench-fill --sqlite FILE --players N --ids FILE
 //   zerb-bench-fill --redis HOST:PORT [--redis-prefix P] --players N --ids FILE
 #include "server/RedisConnection.h"
+#include "server/SqliteCalls.h"
 #include "server/SqliteRankingStore.h"
-#include "server/SqliteStatement.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,18 +36,19 @@ std::vector<Player> makePlayers(std::size_t count) {
 void fillSqlite(const std::string& path, const std::vector<Player>& players) {
     // Opening the store once lays out its tables.
     { ranking::SqliteRankingStore schema(path); }
-    ranking::SqliteConnection connection(path, 5000);
-    connection.execute("BEGIN");
-    ranking::SqliteStatement insert(connection, "INSERT INTO players (user_id, name, best, created_at)"
-                                                " VALUES (?1, ?2, ?3, 0)");
+    sqlite::Connection connection = ranking::openDatabase(path, 5000);
+    ranking::execute(connection, "BEGIN");
+    sqlite::Statement insert =
+        ranking::prepare(connection, "INSERT INTO players (user_id, name, best, created_at)"
+                                     " VALUES (?1, ?2, ?3, 0)");
     for (const Player& player : players) {
-        ranking::SqliteStatement::ResetOnExit reset(insert);
-        insert.bindText(1, player.userId);
-        insert.bindText(2, "Player " + player.userId.substr(0, 8));
-        insert.bindInteger(3, player.score);
-        insert.step();
+        sqlite::Statement::Use use(insert);
+        ranking::bindText(insert, 1, player.userId);
+        ranking::bindText(insert, 2, "Player " + player.userId.substr(0, 8));
+        ranking::bindInteger(insert, 3, player.score);
+        ranking::nextRow(insert);
     }
-    connection.execute("COMMIT");
+    ranking::execute(connection, "COMMIT");
 }
 
 void fillRedis(const ranking::RedisSettings& settings, const std::vector<Player>& players) {

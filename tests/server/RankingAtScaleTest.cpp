@@ -1,6 +1,5 @@
 #include "server/RedisConnection.h"
-#include "server/SqliteConnection.h"
-#include "server/SqliteStatement.h"
+#include "server/SqliteCalls.h"
 #include "server/support/RawConnection.h"
 #include "server/support/RedisProcess.h"
 #include "server/support/ServerProcess.h"
@@ -44,19 +43,20 @@ std::vector<Player> makePlayers() {
 
 /// Written straight into the store, as the server would have left them, for speed.
 void fillSqlite(const std::filesystem::path& file, const std::vector<Player>& players) {
-    ranking::SqliteConnection connection(file.string(), 5000);
-    connection.execute("CREATE TABLE players (user_id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL,"
-                       " best INTEGER, created_at INTEGER NOT NULL)");
-    connection.execute("BEGIN");
-    ranking::SqliteStatement insert(connection, "INSERT INTO players VALUES (?1, ?2, ?3, 0)");
+    sqlite::Connection connection = ranking::openDatabase(file.string(), 5000);
+    ranking::execute(connection,
+                     "CREATE TABLE players (user_id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL,"
+                     " best INTEGER, created_at INTEGER NOT NULL)");
+    ranking::execute(connection, "BEGIN");
+    sqlite::Statement insert = ranking::prepare(connection, "INSERT INTO players VALUES (?1, ?2, ?3, 0)");
     for (const Player& player : players) {
-        ranking::SqliteStatement::ResetOnExit reset(insert);
-        insert.bindText(1, player.userId);
-        insert.bindText(2, "P" + player.userId.substr(0, 6));
-        insert.bindInteger(3, player.score);
-        insert.step();
+        sqlite::Statement::Use use(insert);
+        ranking::bindText(insert, 1, player.userId);
+        ranking::bindText(insert, 2, "P" + player.userId.substr(0, 6));
+        ranking::bindInteger(insert, 3, player.score);
+        ranking::nextRow(insert);
     }
-    connection.execute("COMMIT");
+    ranking::execute(connection, "COMMIT");
 }
 
 void fillRedis(const ranking::RedisSettings& settings, const std::vector<Player>& players) {

@@ -1,6 +1,5 @@
-#include "server/SqliteConnection.h"
+#include "server/SqliteCalls.h"
 #include "server/SqliteRankingStore.h"
-#include "server/SqliteStatement.h"
 #include "server/support/StoreTest.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +24,19 @@ protected:
 
 TEST_F(SqliteStoreTest, UsesAWriteAheadLogAndRecordsItsSchemaVersion) {
     ranking::SqliteRankingStore store(path());
-    ranking::SqliteConnection reader(path(), 1000);
-    ranking::SqliteStatement journal(reader, "PRAGMA journal_mode");
-    ASSERT_TRUE(journal.step());
-    EXPECT_EQ(journal.columnText(0), "wal");
-    ranking::SqliteStatement version(reader, "PRAGMA user_version");
-    ASSERT_TRUE(version.step());
+    sqlite::Connection reader = ranking::openDatabase(path(), 1000);
+    sqlite::Statement journal = ranking::prepare(reader, "PRAGMA journal_mode");
+    ASSERT_TRUE(ranking::nextRow(journal));
+    EXPECT_EQ(journal.columnBytes(0), "wal");
+    sqlite::Statement version = ranking::prepare(reader, "PRAGMA user_version");
+    ASSERT_TRUE(ranking::nextRow(version));
     EXPECT_EQ(version.columnInteger(0), 1);
 }
 
 TEST_F(SqliteStoreTest, RefusesADatabaseOfANewerServer) {
     {
-        ranking::SqliteConnection connection(path(), 1000);
-        connection.execute("PRAGMA user_version = 2");
+        sqlite::Connection connection = ranking::openDatabase(path(), 1000);
+        ranking::execute(connection, "PRAGMA user_version = 2");
     }
     EXPECT_THROW(ranking::SqliteRankingStore store(path()), ranking::StoreError);
 }

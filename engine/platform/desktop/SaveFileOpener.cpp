@@ -150,11 +150,15 @@ std::vector<SavedRow> readableRows(const std::string& path) {
     std::map<std::string, SavedRow> rows;
     std::unique_ptr<SqliteDatabase> database = SqliteDatabase::openForReading(path);
     for (const char* order : {"ASC", "DESC"}) {
-        SqliteStatement* query =
+        sqlite::Statement* query =
             database
                 ? database->statement(std::string("SELECT key, value FROM entries ORDER BY key ") + order)
                 : nullptr;
-        while (query && query->step() == SQLITE_ROW) {
+        if (query == nullptr) {
+            break;
+        }
+        sqlite::Statement::Use use(*query);
+        while (query->step() == SQLITE_ROW) {
             SavedRow row;
             row.key = query->columnBytes(0);
             row.kind = query->columnType(1);
@@ -162,9 +166,6 @@ std::vector<SavedRow> readableRows(const std::string& path) {
             row.real = query->columnReal(1);
             row.bytes = query->columnBytes(1);
             rows[row.key] = std::move(row);
-        }
-        if (query) {
-            query->reset();
         }
     }
     std::vector<SavedRow> found;
@@ -177,11 +178,12 @@ std::vector<SavedRow> readableRows(const std::string& path) {
 /// Copies `rows` into `database` in one transaction; false when it fails (logged).
 bool insertRows(SqliteDatabase& database, const std::vector<SavedRow>& rows) {
     database.execute("BEGIN");
-    SqliteStatement* insert = database.statement(INSERT_ROW);
+    sqlite::Statement* insert = database.statement(INSERT_ROW);
     for (const SavedRow& row : rows) {
         if (!insert) {
             break;
         }
+        sqlite::Statement::Use use(*insert);
         insert->bindText(1, row.key);
         switch (row.kind) {
         case SQLITE_INTEGER:
@@ -197,9 +199,7 @@ bool insertRows(SqliteDatabase& database, const std::vector<SavedRow>& rows) {
             insert->bindBytes(2, row.bytes);
             break;
         }
-        int result = insert->step();
-        insert->reset();
-        if (result != SQLITE_DONE) {
+        if (insert->step() != SQLITE_DONE) {
             break;
         }
     }

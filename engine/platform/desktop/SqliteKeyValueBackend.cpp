@@ -33,12 +33,13 @@ int clampToInt(int64_t value) {
 /// Runs the one-row query for `key` and hands the value column to `read`; false when the key
 /// is absent or the query fails (logged).
 bool readValue(SqliteDatabase& database, const std::string& key,
-               const std::function<void(SqliteStatement&)>& read) {
-    SqliteStatement* query = database.statement(SELECT_VALUE);
+               const std::function<void(sqlite::Statement&)>& read) {
+    sqlite::Statement* query = database.statement(SELECT_VALUE);
     if (!query) {
         log::error(TAG, "cannot read %s: %s", key.c_str(), database.getErrorMessage().c_str());
         return false;
     }
+    sqlite::Statement::Use use(*query);
     query->bindText(1, key);
     int result = query->step();
     if (result == SQLITE_ROW) {
@@ -46,25 +47,24 @@ bool readValue(SqliteDatabase& database, const std::string& key,
     } else if (result != SQLITE_DONE) {
         log::error(TAG, "cannot read %s: %s", key.c_str(), database.getErrorMessage().c_str());
     }
-    query->reset();
     return result == SQLITE_ROW;
 }
 
 /// Runs a one-statement write; logs when it fails, which leaves the old value in place.
 bool writeValue(SqliteDatabase& database, const char* sql, const std::string& key,
-                const std::function<void(SqliteStatement&)>& bindValue) {
-    SqliteStatement* statement = database.statement(sql);
+                const std::function<void(sqlite::Statement&)>& bindValue) {
+    sqlite::Statement* statement = database.statement(sql);
     if (!statement) {
         log::error(TAG, "cannot save %s: %s", key.c_str(), database.getErrorMessage().c_str());
         return false;
     }
+    sqlite::Statement::Use use(*statement);
     statement->bindText(1, key);
     bindValue(*statement);
     bool written = statement->step() == SQLITE_DONE;
     if (!written) {
         log::error(TAG, "cannot save %s: %s", key.c_str(), database.getErrorMessage().c_str());
     }
-    statement->reset();
     return written;
 }
 
@@ -106,7 +106,7 @@ void SqliteKeyValueBackend::commitBatch() {
 }
 
 void SqliteKeyValueBackend::write(const char* sql, const std::string& key,
-                                  const std::function<void(SqliteStatement&)>& bindValue) {
+                                  const std::function<void(sqlite::Statement&)>& bindValue) {
     // After one failed write of a batch, the others would save half an event.
     if (m_inBatch && m_batchFailed) {
         return;
@@ -122,59 +122,61 @@ SqliteKeyValueBackend::~SqliteKeyValueBackend() = default;
 
 std::optional<int> SqliteKeyValueBackend::getInt(const std::string& key) {
     std::optional<int> value;
-    readValue(*m_database, key, [&](SqliteStatement& row) { value = clampToInt(row.columnInteger(0)); });
+    readValue(*m_database, key, [&](sqlite::Statement& row) { value = clampToInt(row.columnInteger(0)); });
     return value;
 }
 
 std::optional<float> SqliteKeyValueBackend::getFloat(const std::string& key) {
     std::optional<float> value;
-    readValue(*m_database, key, [&](SqliteStatement& row) { value = static_cast<float>(row.columnReal(0)); });
+    readValue(*m_database, key,
+              [&](sqlite::Statement& row) { value = static_cast<float>(row.columnReal(0)); });
     return value;
 }
 
 std::optional<bool> SqliteKeyValueBackend::getBool(const std::string& key) {
     std::optional<bool> value;
-    readValue(*m_database, key, [&](SqliteStatement& row) { value = row.columnReal(0) != 0.0; });
+    readValue(*m_database, key, [&](sqlite::Statement& row) { value = row.columnReal(0) != 0.0; });
     return value;
 }
 
 std::optional<std::string> SqliteKeyValueBackend::getString(const std::string& key) {
     std::optional<std::string> value;
-    readValue(*m_database, key, [&](SqliteStatement& row) { value = row.columnBytes(0); });
+    readValue(*m_database, key, [&](sqlite::Statement& row) { value = row.columnBytes(0); });
     return value;
 }
 
 void SqliteKeyValueBackend::setInt(const std::string& key, int value) {
-    write(UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindInteger(2, value); });
+    write(UPSERT_VALUE, key, [value](sqlite::Statement& row) { row.bindInteger(2, value); });
 }
 
 void SqliteKeyValueBackend::setFloat(const std::string& key, float value) {
-    write(UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindReal(2, value); });
+    write(UPSERT_VALUE, key, [value](sqlite::Statement& row) { row.bindReal(2, value); });
 }
 
 void SqliteKeyValueBackend::setBool(const std::string& key, bool value) {
-    write(UPSERT_VALUE, key, [value](SqliteStatement& row) { row.bindInteger(2, value ? 1 : 0); });
+    write(UPSERT_VALUE, key, [value](sqlite::Statement& row) { row.bindInteger(2, value ? 1 : 0); });
 }
 
 void SqliteKeyValueBackend::setString(const std::string& key, const std::string& bytes) {
-    write(UPSERT_VALUE, key, [&bytes](SqliteStatement& row) { row.bindBytes(2, bytes); });
+    write(UPSERT_VALUE, key, [&bytes](sqlite::Statement& row) { row.bindBytes(2, bytes); });
 }
 
 void SqliteKeyValueBackend::removeKey(const std::string& key) {
-    write(DELETE_VALUE, key, [](SqliteStatement&) {});
+    write(DELETE_VALUE, key, [](sqlite::Statement&) {});
 }
 
 bool SqliteKeyValueBackend::hasKey(const std::string& key) {
-    return readValue(*m_database, key, [](SqliteStatement&) {});
+    return readValue(*m_database, key, [](sqlite::Statement&) {});
 }
 
 std::vector<std::string> SqliteKeyValueBackend::getKeys() {
     std::vector<std::string> keys;
-    SqliteStatement* query = m_database->statement(SELECT_KEYS);
+    sqlite::Statement* query = m_database->statement(SELECT_KEYS);
     if (!query) {
         log::error(TAG, "cannot list the keys: %s", m_database->getErrorMessage().c_str());
         return keys;
     }
+    sqlite::Statement::Use use(*query);
     int result;
     while ((result = query->step()) == SQLITE_ROW) {
         keys.push_back(query->columnBytes(0));
@@ -182,7 +184,6 @@ std::vector<std::string> SqliteKeyValueBackend::getKeys() {
     if (result != SQLITE_DONE) {
         log::error(TAG, "cannot list the keys: %s", m_database->getErrorMessage().c_str());
     }
-    query->reset();
     return keys;
 }
 

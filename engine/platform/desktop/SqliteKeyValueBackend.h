@@ -5,10 +5,13 @@
 #include <functional>
 #include <memory>
 
+namespace sqlite {
+class Statement;
+}
+
 namespace engine {
 
 class SqliteDatabase;
-class SqliteStatement;
 
 /// The desktop's saved state: one SQLite file with one table of keys and untyped values, so that
 /// each value keeps the kind it was written with, and kinds convert as SQLite converts them.
@@ -41,7 +44,7 @@ private:
     SqliteKeyValueBackend(std::unique_ptr<SqliteDatabase> database, bool persistent);
     /// One write, on its own or as part of the batch.
     void write(const char* sql, const std::string& key,
-               const std::function<void(SqliteStatement&)>& bindValue);
+               const std::function<void(sqlite::Statement&)>& bindValue);
 
     std::unique_ptr<SqliteDatabase> m_database;
     bool m_persistent;
