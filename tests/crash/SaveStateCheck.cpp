@@ -1,5 +1,6 @@
-// The checker of the crash harness (tests/crash/run):
+// The checker of the crash harness (tests/crash/run), and the soak's start (bench/soak):
 //   zerb_save_check prepare DIR        writes a returning player's saved state into DIR/save.db
+//   zerb_save_check prepare-soak DIR   writes a player who cannot die nor level up (bench/soak)
 //   zerb_save_check finished DIR       checks that an uninterrupted session left in DIR reached
 //                                      every event it is scripted for (the script still fits)
 //   zerb_save_check check TRACE DIR    opens DIR/save.db as the game does at start and looks its
@@ -24,15 +25,20 @@
 
 namespace {
 
-/// A player with a few battles behind them, one level-up away, with coins for the shop, points
-/// to spend, and two missions (kill tally 100, MP rank f) reached but not yet announced.
-void writeReturningPlayer() {
+/// A registered player who has seen the help, every notice and the review question.
+void writeRegisteredPlayer() {
     SaveKeys::helpFinished.write(1);
     SaveKeys::stageSkipNoticeSeen.write(1);
     SaveKeys::levelUpExplanationSeen.write(1);
     SaveKeys::reviewDone.write(1);
-    SaveKeys::homeVisitCount.write(5);
     SaveKeys::userId.write("4815162342108");
+}
+
+/// A player with a few battles behind them, one level-up away, with coins for the shop, points
+/// to spend, and two missions (kill tally 100, MP rank f) reached but not yet announced.
+void writeReturningPlayer() {
+    writeRegisteredPlayer();
+    SaveKeys::homeVisitCount.write(5);
     SaveKeys::coinBalance.write(5000);
     SaveKeys::battlesFinished.write(9);
     SaveKeys::killTally.write(120);
@@ -69,6 +75,14 @@ std::string missedEvents() {
         }
     }
     return missed;
+}
+
+/// A player whose battle can go on for hours: health that no bug can take in a day, and the top
+/// level, so that no level-up layer stops the battle; no mission is within reach either.
+void writeUnbeatablePlayer() {
+    writeRegisteredPlayer();
+    SaveKeys::playerLevel.write(100);
+    SaveKeys::hpValue.write(2000000000);
 }
 
 /// The name the game gives a stored key ("coinBalance"), or the key itself.
@@ -150,10 +164,14 @@ int check(const std::string& tracePath, const std::string& folder) {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     engine::installDesktopServices();
-    if (arguments.size() == 2 && arguments[0] == "prepare") {
+    if (arguments.size() == 2 && (arguments[0] == "prepare" || arguments[0] == "prepare-soak")) {
         std::filesystem::create_directories(arguments[1]);
         engine::KeyValueStore::instance().open(arguments[1] + "/save.db");
-        writeReturningPlayer();
+        if (arguments[0] == "prepare") {
+            writeReturningPlayer();
+        } else {
+            writeUnbeatablePlayer();
+        }
         engine::KeyValueStore::instance().close();
         return 0;
     }
@@ -170,6 +188,7 @@ int main(int argc, char** argv) {
     if (arguments.size() == 3 && arguments[0] == "check") {
         return check(arguments[1], arguments[2]);
     }
-    std::fprintf(stderr, "usage: zerb_save_check prepare DIR | finished DIR | check TRACE DIR\n");
+    std::fprintf(stderr,
+                 "usage: zerb_save_check prepare DIR | prepare-soak DIR | finished DIR | check TRACE DIR\n");
     return 2;
 }
