@@ -58,6 +58,11 @@ UI_TEXTS = [
     "ボムの最大所持数が5つになる。",
     "一度で2方向に岩を\n発射できるようになる。\nMP消費量は1ぱつぶんのまま",
     "一度で3方向に岩を\n発射できるようになる。\nMP消費量は1ぱつぶんのまま",
+    # settings pop-up and its buttons on the home screen and the pause pop-up
+    "せってい",
+    "おんがく",
+    "こうかおん",
+    "%d%%",
     # header
     "×%d",
     "Score x%.1f",

@@ -44,6 +44,9 @@ public:
 /// Volumes are 0 … 1. A missing sound file is logged once and plays nothing. The backend is a
 /// `RecordingAudioBackend` until the platform runner sets another. Each call below forwards to
 /// the backend; `AudioBackend` states the contracts. Main thread only.
+///
+/// The player's levels for music and effects (1 unless set) scale the volumes the game sets, so
+/// the game's own mix stays as it is at every level; the getters return the game's volumes.
 class AudioEngine {
 public:
     static AudioEngine& instance();
@@ -52,6 +55,8 @@ public:
     /// backend is destroyed, which stops everything it plays. A null backend is refused with a
     /// log line (the old one stays).
     void setBackend(std::unique_ptr<AudioBackend> backend);
+    /// A recording backend, full volumes and levels, as a fresh process has them.
+    void restoreDefaults();
     AudioBackend& backend() { return *m_backend; }
 
     void preloadBackgroundMusic(const std::string& file) { m_backend->preloadBackgroundMusic(file); }
@@ -62,8 +67,8 @@ public:
     void pauseBackgroundMusic() { m_backend->pauseBackgroundMusic(); }
     void resumeBackgroundMusic() { m_backend->resumeBackgroundMusic(); }
     bool isBackgroundMusicPlaying() const { return m_backend->isBackgroundMusicPlaying(); }
-    void setBackgroundMusicVolume(float volume) { m_backend->setBackgroundMusicVolume(volume); }
-    float getBackgroundMusicVolume() const { return m_backend->getBackgroundMusicVolume(); }
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return m_musicVolume; }
 
     void preloadEffect(const std::string& file) { m_backend->preloadEffect(file); }
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
@@ -72,12 +77,26 @@ public:
     }
     void stopEffect(unsigned handle) { m_backend->stopEffect(handle); }
     void stopAllEffects() { m_backend->stopAllEffects(); }
-    void setEffectsVolume(float volume) { m_backend->setEffectsVolume(volume); }
-    float getEffectsVolume() const { return m_backend->getEffectsVolume(); }
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return m_effectsVolume; }
+
+    /// The player's level for the music, 0 … 1 (values outside are held within).
+    void setMusicLevel(float level);
+    float getMusicLevel() const { return m_musicLevel; }
+    /// The player's level for the effects, 0 … 1.
+    void setEffectsLevel(float level);
+    float getEffectsLevel() const { return m_effectsLevel; }
 
 private:
     AudioEngine();
+    /// Hands a new backend the game's volumes at the player's levels.
+    void handVolumesToBackend();
+
     std::unique_ptr<AudioBackend> m_backend;
+    float m_musicVolume = 1;
+    float m_effectsVolume = 1;
+    float m_musicLevel = 1;
+    float m_effectsLevel = 1;
 };
 
 } // namespace engine

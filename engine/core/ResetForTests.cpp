@@ -1,7 +1,6 @@
 #include "engine/core/ResetForTests.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -28,7 +27,7 @@ void resetForTests() {
     http.setConnectTimeout(HttpClient::DEFAULT_CONNECT_TIMEOUT);
     http.setTotalTimeout(HttpClient::DEFAULT_TOTAL_TIMEOUT);
     KeyValueStore::instance().close();
-    AudioEngine::instance().setBackend(std::make_unique<RecordingAudioBackend>());
+    AudioEngine::instance().restoreDefaults();
     VirtualSticks::instance().setBindings({});
     Random::setSource({});
 

@@ -5,11 +5,27 @@
 #include "engine/core/View.h"
 #include "game/app/LocalNotification.h"
 #include "game/app/SceneTitle.h"
+#include "game/battle/SceneGame.h"
+#include "game/store/PlayerSettings.h"
 
 namespace {
 
 constexpr int THREE_DAYS_SECONDS = 259200;
 constexpr int ONE_DAY_SECONDS = 86400;
+
+/// The battle on screen, if one runs.
+SceneGame* runningBattle() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* battle = dynamic_cast<SceneGame*>(child)) {
+            return battle;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -22,11 +38,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // is no projection, depth test or statistics display to switch.
     director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);
     director.setAnimationInterval(1.0 / 60);
+    PlayerSettings::apply();
     director.runWithScene(SceneTitle::scene());
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A battle left alone pauses, so that the player comes back to the pause pop-up.
+    if (SceneGame* battle = runningBattle()) {
+        battle->pauseWhileAway();
+    }
     engine::Director::instance().stopAnimation();
     engine::AudioEngine::instance().pauseBackgroundMusic();
     // Cancelling first keeps at most one pending reminder of each id, however often the player

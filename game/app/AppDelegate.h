@@ -2,8 +2,9 @@
 
 #include "engine/core/Application.h"
 
-/// The game's application object: sets up the engine at launch and runs the title; going to
-/// the background stops the frame loop, pauses the music and schedules the two reminders.
+/// The game's application object: sets up the engine (and the player's sound levels) at launch
+/// and runs the title; going to the background pauses a running battle, stops the frame loop,
+/// pauses the music and schedules the two reminders.
 class AppDelegate : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;

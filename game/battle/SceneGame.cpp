@@ -23,6 +23,7 @@
 #include "game/screens/PopUpLayer.h"
 #include "game/screens/SceneHelp.h"
 #include "game/screens/SceneResult.h"
+#include "game/screens/SceneSettings.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
 
@@ -69,6 +70,9 @@ constexpr int TAG_HEADER_SKIP_WAVE = 2541;
 
 /// The maximum HP or MP at which a bar has its drawn width.
 constexpr float BAR_FULL_WIDTH_MAXIMUM = 150;
+
+/// The settings button on the pause pop-up, in its layout's points: the panel's upper right.
+const engine::Vec2 PAUSE_SETTINGS_POSITION{820, 590};
 
 /// The sticks sit this far in from the lower corners of the visible area.
 constexpr float STICK_INSET = 150;
@@ -468,8 +472,30 @@ void SceneGame::tapPause() {
     popUp->setTag(TAG_POPUP_PAUSE);
     popUp->delegate = this;
     addChild(popUp, Z_POPUP);
+    engine::Button* settings = SceneSettings::createButton();
+    settings->setPosition(PAUSE_SETTINGS_POSITION);
+    settings->setTag(TAG_SETTINGS_BUTTON);
+    settings->addClickEventListener([this](engine::Ref*) { openSettings(); });
+    popUp->addChild(settings);
     NativeLauncher::showBanner();
     NativeLauncher::showGameFeat();
+}
+
+void SceneGame::openSettings() {
+    if (getChildByTag(TAG_SETTINGS) != nullptr) {
+        return;
+    }
+    if (SceneSettings* settings = SceneSettings::create()) {
+        settings->setTag(TAG_SETTINGS);
+        addChild(settings, Z_POPUP);
+    }
+}
+
+void SceneGame::pauseWhileAway() {
+    // A pop-up or the level-up layer holds the battle already (the engine is paused).
+    if (!engine::Director::instance().isPaused()) {
+        tapPause();
+    }
 }
 
 void SceneGame::tapPositiveButton(engine::Layer* layer) {

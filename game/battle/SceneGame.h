@@ -47,6 +47,10 @@ public:
     static constexpr int TAG_POPUP_PAUSE = 4;
     static constexpr int TAG_POPUP_QUIT = 5;
     static constexpr int TAG_POPUP_SKIP_NOTICE = 6;
+    /// The settings pop-up, opened from the pause pop-up.
+    static constexpr int TAG_SETTINGS = 9;
+    /// The button on the pause pop-up that opens the settings.
+    static constexpr int TAG_SETTINGS_BUTTON = 10;
     /// Tags of the level-up layer and of its "lvup.png" banner, children of the scene.
     static constexpr int TAG_LEVEL_UP_LAYER = 7;
     static constexpr int TAG_LEVEL_UP_BANNER = 8;
@@ -110,6 +114,11 @@ public:
     void reloadExpBar();
     /// Pauses the battle and asks whether to go on.
     void tapPause();
+    /// The player left the game (the window lost the focus, the phone went to the background):
+    /// a running battle pauses as with the pause button, unless something holds it already.
+    void pauseWhileAway();
+    /// Opens the settings pop-up over the pause pop-up.
+    void openSettings();
     /// Lays the result over the arena once the death sequence has ended.
     void showResult();
 

@@ -17,6 +17,7 @@
 #include "game/online/DataManagerHome.h"
 #include "game/screens/SceneHelp.h"
 #include "game/screens/SceneMission.h"
+#include "game/screens/SceneSettings.h"
 #include "game/screens/SceneShop.h"
 #include "game/screens/ScreenFit.h"
 #include "game/store/SaveKeys.h"
@@ -44,6 +45,9 @@ constexpr int TAG_MISSION_BUTTON = 32;
 constexpr int TAG_HELP_BUTTON = 70;
 constexpr int TAG_LEVEL_UP_BUTTON = 80;
 constexpr int TAG_COINS = 37;
+
+/// The settings button, in layout points: right of the start button, under the menu buttons.
+const engine::Vec2 SETTINGS_POSITION{935, 247};
 
 constexpr float AD_DELAY = 0.8f;
 constexpr float MISSION_CHECK_DELAY = 0.5f;
@@ -163,10 +167,31 @@ bool SceneHome::initView() {
         button->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
     }
 
+    initSettingsButton();
     showRobotColor();
     initRank();
     initRecord();
     return true;
+}
+
+void SceneHome::initSettingsButton() {
+    // On the layout, so it rises and shrinks with the rest of the screen.
+    engine::Button* button = SceneSettings::createButton();
+    button->setPosition(SETTINGS_POSITION);
+    button->setTag(TAG_SETTINGS_BUTTON);
+    m_layoutRoot->addChild(button);
+    button->addClickEventListener([this](engine::Ref*) { openSettings(); });
+}
+
+void SceneHome::openSettings() {
+    if (!m_buttonsEnabled || !isFreeOf({TAG_SHOP, TAG_MISSION, TAG_HELP, TAG_LEVEL_UP, TAG_SETTINGS})) {
+        return;
+    }
+    engine::AudioEngine::instance().playEffect(SOUND_TAP, false, 1.0f, 0.0f, 1.0f);
+    if (SceneSettings* settings = SceneSettings::create()) {
+        settings->setTag(TAG_SETTINGS);
+        addChild(settings);
+    }
 }
 
 void SceneHome::initRank() {

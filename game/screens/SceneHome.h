@@ -37,6 +37,9 @@ public:
     static constexpr int TAG_LEVEL_UP = 4;
     static constexpr int TAG_POPUP_MISSION = 5;
     static constexpr int TAG_RANKING_BOARD = 6;
+    static constexpr int TAG_SETTINGS = 7;
+    /// The settings button, which the home screen puts on its layout.
+    static constexpr int TAG_SETTINGS_BUTTON = 90;
     static constexpr int Z_POPUP = 5;
     /// The screen itself (background, layout and ranking board) lies beneath the overlays and
     /// pop-ups, which are added at z-order 0 and above, whenever the ranking answer arrives.
@@ -55,6 +58,10 @@ public:
     void initAd();
     /// Background, layout, lift, buttons, robot, ranks and records; false without the layout.
     bool initView();
+    /// The settings button, in the free corner below the menu buttons.
+    void initSettingsButton();
+    /// Opens the settings pop-up, unless an overlay is open.
+    void openSettings();
     /// The six rank pictures from the saved rank letters.
     void initRank();
     /// The coin balance and the five records.

@@ -95,6 +95,7 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::stri
         ->type_name("DIR");
     app->add_option("--server", options.server, "base address of the ranking server")->type_name("URL");
     app->add_flag("--software", options.software, "use the software renderer");
+    app->add_flag("--fullscreen", options.fullscreen, "start in fullscreen (F11 switches; the choice is kept)");
     app->footer(INPUT_EXAMPLES);
     return app;
 }
@@ -119,6 +120,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (!size.empty()) {
         std::tie(options.width, options.height) = *parseSize(size);
+        options.sizeGiven = true;
     }
     if (options.headless && options.frames == 0 && !options.help) {
         error = "--headless needs --frames N";

@@ -32,6 +32,9 @@ struct CommandLine {
     /// Pixels of the window, or of the picture when headless.
     int width = 1136;
     int height = 639;
+    /// The size was given (--size): it wins over the window's saved size.
+    bool sizeGiven = false;
+    bool fullscreen = false;
 
     /// Reads argv (without the program name). On a mistake returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);

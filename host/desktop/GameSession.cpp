@@ -26,6 +26,7 @@
 #include "host/desktop/SaveTrace.h"
 #include "host/desktop/SdlDialogs.h"
 #include "host/desktop/StateDump.h"
+#include "host/desktop/WindowSettings.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -100,8 +101,15 @@ int GameSession::runInWindow() {
     engine::SdlPlatformOptions platformOptions;
     platformOptions.title = WINDOW_TITLE;
     platformOptions.forceSoftwareRenderer = m_options.software;
+    // The window comes back as the player left it; a size given on the command line wins.
     platformOptions.windowWidth = m_options.width;
     platformOptions.windowHeight = m_options.height;
+    WindowSettings::applyTo(platformOptions);
+    if (m_options.sizeGiven) {
+        platformOptions.windowWidth = m_options.width;
+        platformOptions.windowHeight = m_options.height;
+    }
+    platformOptions.startFullscreen = platformOptions.startFullscreen || m_options.fullscreen;
     engine::SdlPlatform platform(platformOptions);
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerAudioBackend>());
 
@@ -124,7 +132,9 @@ int GameSession::runInWindow() {
         return 1;
     }
     AppDelegate app;
-    return platform.run(app);
+    int code = platform.run(app);
+    WindowSettings::save(platform.getWindowPlacement());
+    return code;
 }
 
 int GameSession::runHeadless() {

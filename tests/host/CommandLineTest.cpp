@@ -31,7 +31,8 @@ TEST(CommandLine, ReadsEveryOption) {
                                                              "http://127.0.0.1:9",
                                                              "--software",
                                                              "--size",
-                                                             "2560x1440"},
+                                                             "2560x1440",
+                                                             "--fullscreen"},
                                                             error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -48,6 +49,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(options->software);
     EXPECT_EQ(options->width, 2560);
     EXPECT_EQ(options->height, 1440);
+    EXPECT_TRUE(options->sizeGiven);
+    EXPECT_TRUE(options->fullscreen);
     EXPECT_FALSE(options->help);
 }
 
@@ -59,6 +62,8 @@ TEST(CommandLine, NoOptionsMeansAWindow) {
     EXPECT_FALSE(options->seed);
     EXPECT_EQ(options->width, 1136);
     EXPECT_EQ(options->height, 639);
+    EXPECT_FALSE(options->sizeGiven) << "the window's saved size counts";
+    EXPECT_FALSE(options->fullscreen);
 }
 
 TEST(CommandLine, TheWindowSizeHasASecondName) {

@@ -1,6 +1,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/store/FreshSaveState.h"
+#include "game/store/PlayerSettings.h"
 #include "game/store/SaveKeys.h"
+#include "host/desktop/WindowSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +132,27 @@ TEST(GameProcess, TerminationSignalsEndARunningGameAtOnceWithItsSavedStateIntact
             EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
         }
     }
+}
+
+TEST(GameProcess, TheWindowsPlaceAndTheSoundLevelsSurviveRestarts) {
+    FreshSaveState folder;
+    WindowSettings::save({30, 20, 700, 400, false});
+    PlayerSettings::musicLevel.write(4);
+    engine::KeyValueStore::instance().close();
+
+    for (int run = 0; run < 2; ++run) {
+        GameProcess game(folder.getFolder());
+        ASSERT_TRUE(game.waitForLog("registering the player", std::chrono::seconds(30))) << game.getLog();
+        EXPECT_NE(game.getLog().find("window 700 x 400"), std::string::npos) << "run " << run << "\n"
+                                                                             << game.getLog();
+        EXPECT_EQ(game.stopWith(SIGTERM, std::chrono::milliseconds(1000)), 0);
+    }
+    engine::KeyValueStore::instance().open(folder.getStorePath());
+    std::optional<engine::WindowPlacement> kept = WindowSettings::load();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->x, 30);
+    EXPECT_EQ(kept->y, 20);
+    EXPECT_EQ(kept->width, 700);
+    EXPECT_EQ(kept->height, 400);
+    EXPECT_EQ(PlayerSettings::musicLevel.read(), 4);
 }

@@ -25,6 +25,55 @@ constexpr double MAX_FRAME_SECONDS = 0.1;
 /// How long the loop sleeps waiting for events while the game is in the background.
 constexpr int BACKGROUND_WAIT_MS = 100;
 
+/// Smallest window that still shows the game; a saved size below it is grown.
+constexpr int MIN_WINDOW_WIDTH = 320;
+constexpr int MIN_WINDOW_HEIGHT = 180;
+/// A window whose title bar shows this much of a display can be grabbed there.
+constexpr int MIN_VISIBLE_PART = 64;
+
+/// The window's place from the options, made to fit the displays there are: a size held
+/// between the smallest window and the largest display, a position kept only where the window
+/// shows on some display (centred otherwise).
+SDL_Rect placeOnDisplays(const SdlPlatformOptions& options) {
+    SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                   std::max(options.windowWidth, MIN_WINDOW_WIDTH),
+                   std::max(options.windowHeight, MIN_WINDOW_HEIGHT)};
+    int largestWidth = 0;
+    int largestHeight = 0;
+    bool onADisplay = false;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0) {
+            continue;
+        }
+        largestWidth = std::max(largestWidth, bounds.w);
+        largestHeight = std::max(largestHeight, bounds.h);
+        if (options.windowPosition) {
+            SDL_Rect titleBar{options.windowPosition->first, options.windowPosition->second, place.w,
+                              MIN_VISIBLE_PART};
+            SDL_Rect shown;
+            onADisplay = onADisplay || (SDL_IntersectRect(&titleBar, &bounds, &shown) == SDL_TRUE &&
+                                        shown.w >= MIN_VISIBLE_PART && shown.h >= MIN_VISIBLE_PART / 2);
+        }
+    }
+    if (largestWidth > 0 && (place.w > largestWidth || place.h > largestHeight)) {
+        log::info("platform", "a %d x %d window does not fit the displays; made smaller", place.w, place.h);
+        // Smaller in the same shape, so the game shows the same part of its screen.
+        double scale = std::min(static_cast<double>(largestWidth) / place.w,
+                                static_cast<double>(largestHeight) / place.h);
+        place.w = std::max(static_cast<int>(place.w * scale), MIN_WINDOW_WIDTH);
+        place.h = std::max(static_cast<int>(place.h * scale), MIN_WINDOW_HEIGHT);
+    }
+    if (onADisplay) {
+        place.x = options.windowPosition->first;
+        place.y = options.windowPosition->second;
+    } else if (options.windowPosition) {
+        log::info("platform", "the window's last place (%d, %d) is on no display now; centred",
+                  options.windowPosition->first, options.windowPosition->second);
+    }
+    return place;
+}
+
 bool softwareRendererWanted(const SdlPlatformOptions& options) {
     const char* variable = std::getenv("ZERB_SOFTWARE_RENDERER");
     return options.forceSoftwareRenderer ||
@@ -34,7 +83,15 @@ bool softwareRendererWanted(const SdlPlatformOptions& options) {
 } // namespace
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options)
-    : m_options(std::move(options)), m_touches(std::make_unique<TouchTracker>()) {}
+    : m_options(std::move(options)), m_touches(std::make_unique<TouchTracker>()) {
+    m_placement.width = m_options.windowWidth;
+    m_placement.height = m_options.windowHeight;
+    if (m_options.windowPosition) {
+        m_placement.x = m_options.windowPosition->first;
+        m_placement.y = m_options.windowPosition->second;
+    }
+    m_placement.fullscreen = m_options.startFullscreen;
+}
 
 SdlPlatform::~SdlPlatform() {
     shutDown();
@@ -57,11 +114,14 @@ bool SdlPlatform::open() {
         }
         m_sdlStarted = true;
     }
-    m_window = SdlWindow::open(m_options.title, m_options.windowWidth, m_options.windowHeight,
-                               softwareRendererWanted(m_options), m_options.vsync, m_options.startFullscreen);
+    SDL_Rect place = placeOnDisplays(m_options);
+    m_window = SdlWindow::open(m_options.title, place, softwareRendererWanted(m_options), m_options.vsync,
+                               m_options.startFullscreen);
     if (!m_window) {
         return false;
     }
+    m_placement.fullscreen = m_window->isFullscreen();
+    rememberPlacement();
     m_input = std::make_unique<SdlInput>(*m_touches, VirtualSticks::instance());
     View::setFactory([this](const std::string& name) -> View* {
         return new SdlWindowView(name, m_window ? m_window->getDrawableSize() : Size{});
@@ -155,6 +215,9 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event, Application& app) {
         return;
     }
     switch (event.window.event) {
+    case SDL_WINDOWEVENT_MOVED:
+        rememberPlacement();
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         if (!m_closeRequestHandler || m_closeRequestHandler()) {
             m_quitRequested = true;
@@ -162,6 +225,7 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event, Application& app) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateFrameSize();
+        rememberPlacement();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -191,6 +255,8 @@ void SdlPlatform::setInBackground(bool background, Application& app) {
         // Fingers and keys held when the window goes away are never released in it.
         m_input->releaseAll();
         app.applicationDidEnterBackground();
+        // The frame loop stands still now: show what going away changed (a pause pop-up).
+        Director::instance().drawScene(m_window->getRenderer());
     } else {
         app.applicationWillEnterForeground();
     }
@@ -214,9 +280,21 @@ void SdlPlatform::updateFrameSize() {
 
 void SdlPlatform::toggleFullscreen() {
     if (m_window) {
+        rememberPlacement();
         m_window->toggleFullscreen();
+        m_placement.fullscreen = m_window->isFullscreen();
         updateFrameSize();
     }
+}
+
+void SdlPlatform::rememberPlacement() {
+    SDL_Window* window = m_window ? m_window->getSdlWindow() : nullptr;
+    if (window == nullptr || (SDL_GetWindowFlags(window) &
+                              (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &m_placement.x, &m_placement.y);
+    SDL_GetWindowSize(window, &m_placement.width, &m_placement.height);
 }
 
 bool SdlPlatform::isFullscreen() const {

@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 union SDL_Event;
@@ -17,6 +19,16 @@ class SdlInput;
 class SdlWindow;
 class TouchTracker;
 
+/// A window's place on the desktop in screen units: its top-left corner and its size, and
+/// whether it fills the screen (the size and place are then those it has when it does not).
+struct WindowPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+};
+
 /// How the desktop window starts.
 struct SdlPlatformOptions {
     /// The window's title.
@@ -28,6 +40,10 @@ struct SdlPlatformOptions {
     /// variable ZERB_SOFTWARE_RENDERER=1 does the same.
     bool forceSoftwareRenderer = false;
     bool startFullscreen = false;
+    /// Where the window's top-left corner goes; centred when not given or when the window would
+    /// lie off every display (a screen since unplugged). A size larger than the largest display
+    /// is made to fit it.
+    std::optional<std::pair<int, int>> windowPosition;
     /// Wait for the display's refresh when presenting; frames are paced to the director's
     /// animation interval either way.
     bool vsync = true;
@@ -76,6 +92,9 @@ public:
     /// Switches between a window and desktop fullscreen (F11).
     void toggleFullscreen();
     bool isFullscreen() const;
+    /// The window's place as the player left it: its last position and size as a window, and
+    /// whether it is fullscreen. Kept after the window has closed; before it opened, the options'.
+    WindowPlacement getWindowPlacement() const { return m_placement; }
 
     /// The window (for the host's dialogs), nullptr before open.
     SDL_Window* getWindow() const;
@@ -89,6 +108,8 @@ private:
     void handleWindowEvent(const SDL_Event& event, Application& app);
     void setInBackground(bool background, Application& app);
     void updateFrameSize();
+    /// Keeps the window's position and size while it is a plain window.
+    void rememberPlacement();
     void shutDown();
 
     SdlPlatformOptions m_options;
@@ -99,6 +120,7 @@ private:
     std::function<bool()> m_closeRequestHandler;
     bool m_quitRequested = false;
     bool m_inBackground = false;
+    WindowPlacement m_placement;
 };
 
 } // namespace engine

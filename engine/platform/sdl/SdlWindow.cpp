@@ -8,13 +8,21 @@ namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            bool forceSoftware, bool vsync, bool fullscreen) {
+    SDL_Rect centred{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                     width, height};
+    return open(title, centred, forceSoftware, vsync, fullscreen);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const SDL_Rect& place,
+                                           bool forceSoftware, bool vsync, bool fullscreen) {
+    const int width = place.w;
+    const int height = place.h;
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window->m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            width, height, flags));
+    window->m_window.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, width, height, flags));
     if (!window->m_window) {
         log::error("platform", "cannot open a %d x %d window: %s", width, height, SDL_GetError());
         return nullptr;

@@ -4,6 +4,7 @@
 #include "engine/platform/sdl/SdlHandles.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
+#include <SDL_rect.h>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ public:
     /// SDL's software renderer. nullptr (and a log line) when no window or renderer can be made.
     /// SDL's video subsystem must be running while the window lives.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           bool forceSoftware, bool vsync, bool fullscreen);
+    /// The same at a place: the window's position (SDL_WINDOWPOS_CENTERED allowed) and size.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, const SDL_Rect& place,
                                            bool forceSoftware, bool vsync, bool fullscreen);
 
     SDL_Window* getSdlWindow() const { return m_window.get(); }

@@ -105,3 +105,22 @@ TEST(AudioEngineTest, StartsWithARecordingBackendAndForwardsTheGamesDefaults) {
 }
 
 } // namespace
+
+TEST(AudioEngineTest, ThePlayersLevelsScaleTheGamesVolumesAndStayWithANewBackend) {
+    AudioEngine& audio = AudioEngine::instance();
+    audio.setBackgroundMusicVolume(0.2f);
+    audio.setMusicLevel(0.5f);
+    audio.setEffectsLevel(1.5f);
+    auto& first = dynamic_cast<RecordingAudioBackend&>(audio.backend());
+    EXPECT_FLOAT_EQ(first.getBackgroundMusicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(first.getEffectsVolume(), 1.0f) << "levels are held within 0 … 1";
+    EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.2f) << "the game still sees its own volume";
+
+    audio.setEffectsLevel(0);
+    audio.setBackend(std::make_unique<RecordingAudioBackend>());
+    auto& second = dynamic_cast<RecordingAudioBackend&>(audio.backend());
+    EXPECT_FLOAT_EQ(second.getBackgroundMusicVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(second.getEffectsVolume(), 0.0f);
+    audio.restoreDefaults();
+    EXPECT_FLOAT_EQ(audio.getMusicLevel(), 1.0f);
+}

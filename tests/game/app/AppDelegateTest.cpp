@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "game/app/SceneTitle.h"
 #include "game/app/TitleTestFixture.h"
+#include "game/battle/SceneGame.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/LoggingDialogs.h"
 
@@ -53,6 +54,27 @@ TEST_F(AppDelegateTest, BackgroundTwiceLeavesOneReminderOfEachIdAndForegroundKee
     EXPECT_TRUE(engine::Director::instance().isAnimating());
     EXPECT_EQ(audio->callsOf(engine::AudioCall::Operation::ResumeMusic).size(), 2u);
     EXPECT_EQ(host.getPendingNotifications(), expected);
+}
+
+TEST_F(AppDelegateTest, LeavingDuringABattleOpensItsPausePopUpOnce) {
+    launch(); // the first battle, its help open
+    tap();
+    runner.step(90);
+    engine::Scene* running = engine::Director::instance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    auto* battle = dynamic_cast<SceneGame*>(*running->getChildren().begin());
+    ASSERT_NE(battle, nullptr);
+
+    runner.enterBackground();
+    runner.enterForeground();
+    runner.enterBackground();
+    runner.enterForeground();
+    size_t pausePopUps = 0;
+    for (engine::Node* child : battle->getChildren()) {
+        pausePopUps += child->getTag() == SceneGame::TAG_POPUP_PAUSE ? 1 : 0;
+    }
+    EXPECT_EQ(pausePopUps, 1u);
+    EXPECT_TRUE(engine::Director::instance().isPaused());
 }
 
 TEST_F(AppDelegateTest, TheDesktopHostKeepsOneReminderOfEachIdInItsFile) {

@@ -117,15 +117,68 @@ TEST(SdlPlatformTest, TerminationSignalsEndTheLoopWithoutAsking) {
     }
 }
 
+TEST(SdlPlatformTest, TheWindowOpensWhereItWasLeftUnlessNoDisplayShowsItThere) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    struct Case {
+        std::pair<int, int> position;
+        Size size;
+        bool keptPosition;
+        bool keptSize;
+    };
+    const Case cases[] = {
+        {{40, 30}, {500, 400}, true, true},
+        {{-10000, -10000}, {500, 400}, false, true},
+        {{40, 30}, {100000, 100000}, true, false},
+        {{40, 30}, {10, 10}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.position.first << ", " << c.position.second << " " << c.size.width);
+        SdlPlatformOptions options;
+        options.forceSoftwareRenderer = true;
+        options.windowPosition = c.position;
+        options.windowWidth = static_cast<int>(c.size.width);
+        options.windowHeight = static_cast<int>(c.size.height);
+        SdlPlatform platform(options);
+        ASSERT_TRUE(platform.open());
+        WindowPlacement placement = platform.getWindowPlacement();
+        EXPECT_EQ(placement.x == c.position.first && placement.y == c.position.second, c.keptPosition);
+        EXPECT_EQ(placement.width == options.windowWidth && placement.height == options.windowHeight,
+                  c.keptSize);
+        EXPECT_GE(placement.width, 320);
+        EXPECT_LE(placement.width, 16384);
+        EXPECT_FALSE(placement.fullscreen);
+    }
+}
+
+TEST(SdlPlatformTest, FullscreenIsRememberedWithTheWindowsOwnSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlPlatformOptions options;
+    options.forceSoftwareRenderer = true;
+    options.windowWidth = 500;
+    options.windowHeight = 400;
+    SdlPlatform platform(options);
+    ASSERT_TRUE(platform.open());
+    platform.toggleFullscreen();
+    ASSERT_TRUE(platform.isFullscreen());
+    WindowPlacement placement = platform.getWindowPlacement();
+    EXPECT_TRUE(placement.fullscreen);
+    EXPECT_EQ(placement.width, 500) << "the size to come back to";
+    EXPECT_EQ(placement.height, 400);
+}
+
 TEST(SdlPlatformTest, OpensOnTheSoftwareRendererWhenAsked) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SdlPlatformOptions options;
     options.forceSoftwareRenderer = true;
+    // Smaller than the dummy driver's display, which a larger window is made to fit.
+    options.windowWidth = 800;
+    options.windowHeight = 450;
     SdlPlatform platform(options);
     ASSERT_TRUE(platform.open());
     EXPECT_EQ(platform.getRendererName(), "software");
     EXPECT_NE(platform.getWindow(), nullptr);
-    EXPECT_EQ(Director::instance().getFrameSize(), (Size{1136, 639}));
+    EXPECT_EQ(Director::instance().getFrameSize(), (Size{800, 450}));
     EXPECT_FALSE(platform.isFullscreen());
 }
 
