@@ -95,7 +95,8 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::stri
         ->type_name("DIR");
     app->add_option("--server", options.server, "base address of the ranking server")->type_name("URL");
     app->add_flag("--software", options.software, "use the software renderer");
-    app->add_flag("--fullscreen", options.fullscreen, "start in fullscreen (F11 switches; the choice is kept)");
+    app->add_flag("--fullscreen", options.fullscreen,
+                  "start in fullscreen (F11 switches; the choice is kept)");
     app->footer(INPUT_EXAMPLES);
     return app;
 }
