@@ -290,6 +290,24 @@ def skip_button_svg(w=168, h=66):
     return str(svg)
 
 
+def damage_vignette_svg(w=284, h=213):
+    """A red glow along the edges, clear in the middle; the battle stretches it over the screen."""
+    svg = Svg(w, h)
+    glow = svg.radial([(0, "#ff3030", 0), (0.62, "#ff3030", 0), (0.86, "#e52020", 0.5), (1, "#a80010", 0.92)], r=0.71)
+    svg.add(rect(0, 0, w, h, 0, 'fill="%s"' % glow))
+    return str(svg)
+
+
+def edge_arrow_svg(size=44):
+    """A white arrow pointing right; the battle tints it with the colour of the bug it points to."""
+    svg = Svg(size, size)
+    tip = [(10, 8), (38, 22), (10, 36), (17, 22)]
+    svg.add(polygon([(x + 2, y + 3) for x, y in tip], 'fill="#000000" fill-opacity="0.3"'))
+    svg.add(polygon(tip, style("#ffffff", width=3.5)))
+    svg.add(polygon([(14, 14), (27, 20), (18, 21)], 'fill="#ffffff" fill-opacity="0.6"'))
+    return str(svg)
+
+
 def frames():
     jobs = {
         "coin.png": (coin_svg(90), 90, 90),
@@ -319,5 +337,7 @@ def frames():
         "icon_coin.png": (coin_svg(48), 48, 48),
         "combo_badge.png": (combo_badge_svg(), 200, 70),
         "lvup.png": (lvup_svg(), 560, 170),
+        "damage_vignette.png": (damage_vignette_svg(), 284, 213),
+        "edge_arrow.png": (edge_arrow_svg(), 44, 44),
     }
     return jobs

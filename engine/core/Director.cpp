@@ -116,17 +116,20 @@ void Director::drawScene(Renderer& renderer) {
     renderer.setDesignToPixelTransform(getDesignToPixelTransform());
     renderer.setGlobalOpacity(1.0f);
     renderer.beginFrame(m_clearColor);
+    AffineTransform world = AffineTransform::identity();
+    world.tx = m_drawOffset.x;
+    world.ty = m_drawOffset.y;
     if (m_incomingScene) {
         // Cross-fade: the new scene below, the old one on top, fading out.
-        m_incomingScene->visit(renderer, AffineTransform::identity());
+        m_incomingScene->visit(renderer, world);
         if (m_runningScene) {
             float progress = std::clamp(m_transitionElapsed / m_transitionDuration, 0.0f, 1.0f);
             renderer.setGlobalOpacity(1.0f - progress);
-            m_runningScene->visit(renderer, AffineTransform::identity());
+            m_runningScene->visit(renderer, world);
             renderer.setGlobalOpacity(1.0f);
         }
     } else if (m_runningScene) {
-        m_runningScene->visit(renderer, AffineTransform::identity());
+        m_runningScene->visit(renderer, world);
     }
     if (m_overlay) {
         m_overlay->visit(renderer, AffineTransform::identity());
@@ -216,6 +219,7 @@ void Director::reset() {
     }
     running = nullptr;
     incoming = nullptr;
+    m_drawOffset = {};
     setOverlay(nullptr);
     m_frameHooks.clear();
     m_actionManager->clear();

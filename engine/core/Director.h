@@ -53,6 +53,10 @@ public:
     /// Pixels per design point. Above 1.5, pictures loaded from then on come from the set made at
     /// twice the density (`FileUtils::setPictureDensity`).
     float getContentScale() const { return m_scale; }
+    /// Moves everything drawn by `points` without moving any node (a screen shake); touches
+    /// still reach the nodes where they are. (0, 0) by default and after `reset`.
+    void setDrawOffset(Vec2 points) { m_drawOffset = points; }
+    Vec2 getDrawOffset() const { return m_drawOffset; }
     /// From a window pixel (origin top-left, y down) to design points (world space).
     Vec2 convertToDesign(const Vec2& pixel) const;
     AffineTransform getDesignToPixelTransform() const;
@@ -128,6 +132,7 @@ private:
     Size m_designSize = DEFAULT_DESIGN_SIZE;
     ResolutionPolicy m_policy = ResolutionPolicy::NoBorder;
     float m_scale = 1;
+    Vec2 m_drawOffset;
     Size m_visibleSize{1136, 852};
     Vec2 m_visibleOrigin;
 

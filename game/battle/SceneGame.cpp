@@ -1,5 +1,7 @@
 #include "game/battle/SceneGame.h"
 
+#include "game/battle/PartsGameFeedbackLayer.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -181,6 +183,7 @@ bool SceneGame::init() {
 
     schedule([this](float dt) { updateCharacterMove(dt); }, 0, MOVE_TIMER);
     schedule([this](float dt) { updateRecastCount(dt); }, 0, RECAST_TIMER);
+    initFeedback();
 
     if (SaveKeys::helpFinished.read() != 0) {
         startWave();
@@ -591,4 +594,13 @@ void SceneGame::showResult() {
         SceneManager::moveScene(SceneManager::HOME);
     }
     NativeLauncher::showBanner();
+}
+
+void SceneGame::initFeedback() {
+    m_feedback = PartsGameFeedbackLayer::create(m_map);
+    if (m_feedback == nullptr) {
+        engine::log::error(LOG_TAG, "the battle's feedback pictures are missing; it runs without them");
+        return;
+    }
+    addChild(m_feedback, Z_FEEDBACK);
 }

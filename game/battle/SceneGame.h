@@ -23,6 +23,7 @@ class SpriteBatchNode;
 } // namespace engine
 
 class PartsGameCharacterSprite;
+class PartsGameFeedbackLayer;
 
 /// The battle screen: a layer that owns the arena (a tiled map holding the wall blocks, the robot,
 /// the enemies, the rocks, the items and the effects), the header with the bars and counters, the
@@ -60,6 +61,8 @@ public:
     static constexpr int TAG_STICK_RIGHT = 1;
 
     /// Z-orders of the scene's children.
+    /// Over the arena, the header and the sticks: the battle's feedback (PartsGameFeedbackLayer).
+    static constexpr int Z_FEEDBACK = 1;
     static constexpr int Z_PAUSE_BUTTON = 2;
     static constexpr int Z_POPUP = 3;
     static constexpr int Z_LEVEL_UP_LAYER = 4;
@@ -121,6 +124,8 @@ public:
     void openSettings();
     /// Lays the result over the arena once the death sequence has ended.
     void showResult();
+    /// Adds the layer that shows hits, blasts, bugs out of view, coins and the end.
+    void initFeedback();
 
     // Movement and arena collision (SceneGameMovement.cpp) --------------------------------
 
@@ -195,5 +200,7 @@ private:
 
     /// False from the start of a stage until its enemies begin to appear.
     bool m_enemiesAppearing = false;
+    /// Hit, blast, coin and end feedback over the arena; nullptr when its pictures are missing.
+    PartsGameFeedbackLayer* m_feedback = nullptr;
     engine::Button* m_skipWaveButton = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
+#include "game/battle/PartsGameFeedbackLayer.h"
 #include "game/battle/PartsGameItemSprite.h"
 #include "game/store/SoundEffect.h"
 #include "game/store/Utility.h"
@@ -86,6 +87,9 @@ void SceneGame::getItem(int type) {
             m_coinLabel->setString(Utility::putComma(data->getCoinCount()));
         }
         SoundEffect::play("sound/coin.mp3");
+        if (m_feedback != nullptr) {
+            m_feedback->coinsPicked(type == PartsGameItemSprite::TYPE_COIN ? 1 : 3, m_coinLabel);
+        }
         break;
     }
     case PartsGameItemSprite::TYPE_BIG_HP:
@@ -125,6 +129,9 @@ void SceneGame::useBomb() {
         return;
     }
     SoundEffect::play("sound/bomb.mp3");
+    if (m_feedback != nullptr) {
+        m_feedback->bombFired();
+    }
     engine::Director& director = engine::Director::instance();
     float lift = (director.getWinSize().height - director.getVisibleSize().height) * 0.5f;
     int z = static_cast<int>(m_map->getContentSize().height + lift);

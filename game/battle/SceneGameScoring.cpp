@@ -19,6 +19,7 @@
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
+#include "game/battle/PartsGameFeedbackLayer.h"
 #include "game/growth/PartsGameLevelUpLayer.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
@@ -101,6 +102,9 @@ void SceneGame::enemyAttacksPlayer(float damage) {
              engine::CallFunc::create([robot] { robot->setColor(engine::Color3B::WHITE); })});
         flash->setTag(TAG_HIT_FLASH);
         m_character->runAction(flash);
+    }
+    if (m_feedback != nullptr && damage > 0) {
+        m_feedback->robotHit();
     }
     float factor = SaveKeys::halfDamageBought.read() == 1 ? 0.5f : 1.0f;
     data->setCharacterHP(data->getCharacterHP() - damage * factor);
@@ -266,6 +270,9 @@ void SceneGame::characterDead() {
     }
     engine::AudioEngine::instance().stopBackgroundMusic();
     SoundEffect::play("sound/gemuoba.mp3");
+    if (m_feedback != nullptr) {
+        m_feedback->robotFell();
+    }
 
     auto explode = engine::CallFunc::create([this] {
         SoundEffect::play("sound/baku.mp3");
