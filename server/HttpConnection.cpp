@@ -2,6 +2,7 @@
 
 #include "server/HttpAnswerText.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
@@ -52,9 +53,10 @@ std::string pathOf(boost::beast::string_view target) {
 
 } // namespace
 
-HttpConnection::HttpConnection(asio::ip::tcp::socket socket, std::string clientAddress, const Shared& shared)
+HttpConnection::HttpConnection(asio::ip::tcp::socket socket, std::string clientAddress,
+                               std::size_t networkThread, const Shared& shared)
     : m_socket(std::move(socket)), m_timer(m_socket.get_executor()),
-      m_clientAddress(std::move(clientAddress)), m_shared(shared),
+      m_clientAddress(std::move(clientAddress)), m_networkThread(networkThread), m_shared(shared),
       // Room for the largest request the limits allow, and no more: a client cannot make the
       // server hold more than this for it, however much it sends.
       m_buffer(shared.settings.maxHeaderBytes + shared.settings.maxBodyBytes + 1024) {}
@@ -111,6 +113,7 @@ void HttpConnection::readRequest() {
     setPhase(Phase::Reading);
     m_request = HttpRequest{};
     m_request.clientAddress = m_clientAddress;
+    m_request.networkThread = m_networkThread;
     m_request.started = Clock::now();
     m_parser.emplace();
     m_parser->header_limit(static_cast<std::uint32_t>(m_shared.settings.maxHeaderBytes));
@@ -205,8 +208,11 @@ void HttpConnection::dispatch() {
     m_keepAlive = m_parser->keep_alive() && m_requestsServed < m_shared.settings.keepAliveMaxRequests;
     m_parser.reset();
     m_shared.handler(m_request, [self = shared_from_this()](HttpAnswer answer) {
-        asio::post(self->m_socket.get_executor(),
-                   [self, answer = std::move(answer)]() mutable { self->write(std::move(answer)); });
+        // An answer made on the connection's own thread (a rank from memory, a reply that came in
+        // on the thread's Redis connection) goes out at once; one from another thread is handed
+        // over.
+        asio::dispatch(self->m_socket.get_executor(),
+                       [self, answer = std::move(answer)]() mutable { self->write(std::move(answer)); });
     });
 }
 

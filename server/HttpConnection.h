@@ -34,7 +34,9 @@ public:
         ConnectionLimiter& limiter;
     };
 
-    HttpConnection(boost::asio::ip::tcp::socket socket, std::string clientAddress, const Shared& shared);
+    /// `socket` runs on network thread `networkThread` of the server.
+    HttpConnection(boost::asio::ip::tcp::socket socket, std::string clientAddress, std::size_t networkThread,
+                   const Shared& shared);
     ~HttpConnection();
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -75,6 +77,7 @@ private:
     boost::asio::ip::tcp::socket m_socket;
     boost::asio::steady_timer m_timer;
     const std::string m_clientAddress;
+    const std::size_t m_networkThread;
     const Shared& m_shared;
     ConnectionLimiter::Id m_id = ConnectionLimiter::kRefused;
     Phase m_phase = Phase::Idle;

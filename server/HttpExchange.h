@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ struct HttpRequest {
     /// The Origin header a browser sends with a page's request, empty when there is none.
     std::string origin;
     std::string clientAddress;
+    /// Which of the server's network threads serves it (HttpServer::networkLoop): work for the
+    /// request may run on that thread's event loop, as long as it never blocks it.
+    std::size_t networkThread = 0;
     /// When its first byte arrived.
     std::chrono::steady_clock::time_point started;
 };

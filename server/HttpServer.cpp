@@ -99,8 +99,9 @@ void HttpServer::stop() {
 }
 
 void HttpServer::acceptNext() {
-    asio::io_context& context = *m_networkContexts[m_nextContext++ % m_networkContexts.size()];
-    m_acceptor.async_accept(context, [this](const boost::system::error_code& error, tcp::socket socket) {
+    const std::size_t thread = m_nextContext++ % m_networkContexts.size();
+    m_acceptor.async_accept(*m_networkContexts[thread], [this, thread](const boost::system::error_code& error,
+                                                                       tcp::socket socket) {
         if (!m_acceptor.is_open()) {
             return;
         }
@@ -114,12 +115,12 @@ void HttpServer::acceptNext() {
             });
             return;
         }
-        admit(std::move(socket));
+        admit(std::move(socket), thread);
         acceptNext();
     });
 }
 
-void HttpServer::admit(tcp::socket socket) {
+void HttpServer::admit(tcp::socket socket, std::size_t thread) {
     boost::system::error_code error;
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error) {
@@ -130,7 +131,8 @@ void HttpServer::admit(tcp::socket socket) {
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
         address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
     }
-    auto connection = std::make_shared<HttpConnection>(std::move(socket), address.to_string(), m_shared);
+    auto connection =
+        std::make_shared<HttpConnection>(std::move(socket), address.to_string(), thread, m_shared);
     const ConnectionLimiter::Id id = m_limiter.admit(address.to_string(), connection->closeRequest());
     if (id != ConnectionLimiter::kRefused) {
         connection->start(id);

@@ -44,9 +44,15 @@ public:
     /// before run() (which then returns at once); later calls do nothing.
     void stop();
 
+    /// The event loops of the network threads, one each; a request names its own
+    /// (HttpRequest::networkThread). They live as long as the server.
+    std::size_t networkThreads() const { return m_networkContexts.size(); }
+    boost::asio::io_context& networkLoop(std::size_t thread) { return *m_networkContexts.at(thread); }
+
 private:
     void acceptNext();
-    void admit(boost::asio::ip::tcp::socket socket);
+    /// Serves a new connection on network thread `thread`.
+    void admit(boost::asio::ip::tcp::socket socket, std::size_t thread);
     void waitForConnectionsToClose();
 
     const HttpSettings m_settings;

@@ -13,18 +13,23 @@ namespace ranking {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+/// Waits for the store: runs on a store thread.
 using Handler = Answer (RankingService::*)(std::string_view);
+/// Waits for nothing: runs on the network thread, through its store lane.
+using LaneHandler = void (RankingService::*)(std::string_view, StoreLane&, std::function<void(Answer)>);
 
+/// One of the game's paths and what carries its requests out: exactly one of the two handlers.
 struct Route {
     const char* path;
     Handler handler;
+    LaneHandler laneHandler;
 };
 
 constexpr Route kRoutes[] = {
-    {"/Zerb/registration.php", &RankingService::registration},
-    {"/Zerb/ranking_json.php", &RankingService::ranking},
-    {"/Zerb/checkReward.php", &RankingService::checkReward},
-    {"/Zerb/sendscore.php", &RankingService::sendScore},
+    {"/Zerb/registration.php", &RankingService::registration, nullptr},
+    {"/Zerb/ranking_json.php", nullptr, &RankingService::rankingThen},
+    {"/Zerb/checkReward.php", &RankingService::checkReward, nullptr},
+    {"/Zerb/sendscore.php", nullptr, &RankingService::sendScoreThen},
 };
 constexpr const char* kHealthPath = "/healthz";
 
@@ -134,7 +139,11 @@ RankingHttpServer::RankingHttpServer(RankingService& service, RequestLog& log, c
           settings,
           [this](HttpRequest request, AnswerSender send) { handle(std::move(request), std::move(send)); },
           [this](const HttpRequest& request, const HttpAnswer& answer) { logExchange(request, answer); }),
-      m_storeWorkers(std::max<std::size_t>(settings.storeThreads, 1)) {}
+      m_storeWorkers(std::max<std::size_t>(settings.storeThreads, 1)) {
+    for (std::size_t thread = 0; thread < m_http.networkThreads(); ++thread) {
+        m_lanes.push_back(m_service.openLane(m_http.networkLoop(thread)));
+    }
+}
 
 RankingHttpServer::~RankingHttpServer() {
     m_storeWorkers.join();
@@ -183,13 +192,10 @@ void RankingHttpServer::handle(HttpRequest request, AnswerSender send) {
     }
     // Scores and rankings wait for no one: the store answers them when their group commit (SQLite)
     // or their pipelined round trip (Redis) is done, and the answer goes out from there.
-    if (route->handler == &RankingService::sendScore || route->handler == &RankingService::ranking) {
-        auto answerWhenDone = [send = std::move(send)](Answer answer) { send(toHttp(std::move(answer))); };
-        if (route->handler == &RankingService::sendScore) {
-            m_service.sendScoreThen(request.body, std::move(answerWhenDone));
-        } else {
-            m_service.rankingThen(request.body, std::move(answerWhenDone));
-        }
+    if (route->laneHandler != nullptr) {
+        (m_service.*
+         route->laneHandler)(request.body, *m_lanes[request.networkThread],
+                             [send = std::move(send)](Answer answer) { send(toHttp(std::move(answer))); });
         return;
     }
     const auto carryOut = [this, handler = route->handler, body = std::move(request.body),

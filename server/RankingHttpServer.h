@@ -7,12 +7,16 @@
 
 #include <boost/asio/thread_pool.hpp>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ranking {
 
 /// Serves the game's four POST paths and GET /healthz. The HTTP work happens on the network
-/// threads; the store work, which blocks, on a pool of its own. Every request, also a refused or
+/// threads. Scores and rankings go to the store's lane of the thread that read them, which never
+/// blocks it; registrations and reward checks, which are rare and wait for the store, go to a pool
+/// of threads of their own. Every request, also a refused or
 /// unknown one, gets one log line: method, path, status, duration and the masked user id.
 class RankingHttpServer {
 public:
@@ -40,6 +44,9 @@ private:
     RankingService& m_service;
     RequestLog& m_log;
     HttpServer m_http;
+    /// One per network thread, in the threads' order. Declared after the HTTP server so that they
+    /// close before its event loops go away.
+    std::vector<std::unique_ptr<StoreLane>> m_lanes;
     /// Declared after the HTTP server so that it is joined first: its jobs post answers to the
     /// server's network threads.
     boost::asio::thread_pool m_storeWorkers;

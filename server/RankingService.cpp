@@ -127,25 +127,7 @@ Answer RankingService::registration(std::string_view body) {
     return storeFailure();
 }
 
-Answer RankingService::ranking(std::string_view body) {
-    const std::optional<FormFields> fields = FormFields::parse(body);
-    if (!fields) {
-        return refusal(400, "malformed form body");
-    }
-    Answer refused;
-    const std::string* userId = findUserId(*fields, "uid", refused);
-    if (userId == nullptr) {
-        return refused;
-    }
-    try {
-        const std::shared_ptr<const std::string> world = m_topList.current();
-        return rankingAnswer(*world, m_store.rankOf(*userId));
-    } catch (const StoreError&) {
-        return storeFailure();
-    }
-}
-
-void RankingService::rankingThen(std::string_view body, std::function<void(Answer)> done) {
+void RankingService::rankingThen(std::string_view body, StoreLane& lane, std::function<void(Answer)> done) {
     const std::optional<FormFields> fields = FormFields::parse(body);
     if (!fields) {
         done(refusal(400, "malformed form body"));
@@ -164,7 +146,7 @@ void RankingService::rankingThen(std::string_view body, std::function<void(Answe
         done(storeFailure());
         return;
     }
-    m_store.rankOfThen(*userId, [world, done = std::move(done)](std::optional<int64_t> myRank, bool failed) {
+    lane.rankOf(*userId, [world, done = std::move(done)](std::optional<int64_t> myRank, bool failed) {
         done(failed ? storeFailure() : rankingAnswer(*world, myRank));
     });
 }
@@ -221,30 +203,17 @@ Answer RankingService::answerFor(std::optional<ScoreUpdate> update, int64_t scor
     return {200, "OK"};
 }
 
-Answer RankingService::sendScore(std::string_view body) {
-    std::variant<ScoreUpload, Answer> upload = readScoreUpload(body);
-    if (Answer* refused = std::get_if<Answer>(&upload)) {
-        return std::move(*refused);
-    }
-    const ScoreUpload& score = std::get<ScoreUpload>(upload);
-    std::optional<ScoreUpdate> update;
-    try {
-        update = m_store.submitScore(score.userId, score.score);
-    } catch (const StoreError&) {
-    }
-    return answerFor(update, score.score);
-}
-
-void RankingService::sendScoreThen(std::string_view body, std::function<void(Answer)> done) {
+void RankingService::sendScoreThen(std::string_view body, StoreLane& lane, std::function<void(Answer)> done) {
     std::variant<ScoreUpload, Answer> upload = readScoreUpload(body);
     if (Answer* refused = std::get_if<Answer>(&upload)) {
         done(std::move(*refused));
         return;
     }
     const ScoreUpload& score = std::get<ScoreUpload>(upload);
-    m_store.submitScoreThen(score.userId, score.score,
-                            [this, value = score.score, done = std::move(done)](
-                                std::optional<ScoreUpdate> update) { done(answerFor(update, value)); });
+    lane.submitScore(score.userId, score.score,
+                     [this, value = score.score, done = std::move(done)](std::optional<ScoreUpdate> update) {
+                         done(answerFor(update, value));
+                     });
 }
 
 } // namespace ranking

@@ -30,17 +30,17 @@ public:
     /// "name=…" → "<new user id>,registered".
     Answer registration(std::string_view body);
     /// "uid=…" → {"world_normal": [{"name", "score", "rank"}, …], "myrank_normal": rank or 0}.
-    /// The list is built once per change and shared; the player's rank is a look-up.
-    Answer ranking(std::string_view body);
-    /// ranking without waiting for the store, like sendScoreThen.
-    void rankingThen(std::string_view body, std::function<void(Answer)> done);
+    /// The list is built once per change and shared; the player's rank is a look-up. Waits for
+    /// the store no more than sendScoreThen.
+    void rankingThen(std::string_view body, StoreLane& lane, std::function<void(Answer)> done);
     /// "uid=…" → the sum of the coins granted since the last check, in decimal.
     Answer checkReward(std::string_view body);
-    /// "userid=…&high=…" → "OK"; keeps the player's best score.
-    Answer sendScore(std::string_view body);
-    /// sendScore without waiting for the store: `done` gets the answer once the score is in the
-    /// store, possibly on another thread.
-    void sendScoreThen(std::string_view body, std::function<void(Answer)> done);
+    /// "userid=…&high=…" → "OK"; keeps the player's best score. Does not wait for the store: the
+    /// calling network thread's `lane` carries it out, and `done` gets the answer once the score
+    /// is in the store, possibly on another thread.
+    void sendScoreThen(std::string_view body, StoreLane& lane, std::function<void(Answer)> done);
+    /// The store's lane for the network thread that runs `loop`.
+    std::unique_ptr<StoreLane> openLane(boost::asio::io_context& loop) { return m_store.openLane(loop); }
     /// For health checks: whether the store answers.
     bool storeIsReachable() { return m_store.isReachable(); }
     /// Whether the store lives outside this process, shared with other servers.

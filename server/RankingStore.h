@@ -3,10 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace boost::asio {
+class io_context;
+}
 
 namespace ranking {
 
@@ -39,6 +44,25 @@ struct StoreStatistics {
     int64_t rankedPlayers = 0;
 };
 
+/// The store as one network thread uses it: the two requests that come by the thousand, carried
+/// out without making the thread wait. Each answers through its callback, on the thread's event
+/// loop or on a thread of the store's. A lane is used from its loop's thread only, and is destroyed
+/// once the loop has stopped.
+class StoreLane {
+public:
+    virtual ~StoreLane() = default;
+
+    /// Called with what RankingStore::submitScore would return, or nullopt when the store failed.
+    using ScoreDone = std::function<void(std::optional<ScoreUpdate>)>;
+    /// RankingStore::submitScore without waiting: `done` is called once the score is in the store.
+    virtual void submitScore(const std::string& userId, int64_t score, ScoreDone done) = 0;
+
+    /// Called with what RankingStore::rankOf would return, or `failed` when the store failed.
+    using RankDone = std::function<void(std::optional<int64_t> rank, bool failed)>;
+    /// RankingStore::rankOf without waiting.
+    virtual void rankOf(const std::string& userId, RankDone done) = 0;
+};
+
 /// Where players, their best scores and their queued rewards live. Implementations are safe to use
 /// from many threads at once, and every operation is atomic: it happens completely or, when it
 /// throws StoreError, not at all. User ids are opaque texts here; checking their form is the
@@ -54,20 +78,6 @@ public:
     /// Once it returns, the change is in the store: it survives a crash of the server.
     virtual ScoreUpdate submitScore(const std::string& userId, int64_t score) = 0;
 
-    /// Called with what submitScore would return, or with nullopt when the store failed.
-    using ScoreDone = std::function<void(std::optional<ScoreUpdate>)>;
-    /// submitScore for callers that must not wait: `done` is called once the score is in the
-    /// store, possibly on another thread. Stores that commit in a thread of their own do that
-    /// without blocking; the others simply call submitScore.
-    virtual void submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) {
-        std::optional<ScoreUpdate> update;
-        try {
-            update = submitScore(userId, score);
-        } catch (const StoreError&) {
-        }
-        done(update);
-    }
-
     /// At most `limit` players with a score, best first. Among equal scores, greater user ids
     /// (compared as texts) come first, so that every store lists ties in the same order.
     virtual std::vector<ScoreEntry> topScores(std::size_t limit) = 0;
@@ -75,20 +85,6 @@ public:
     /// 1 + the number of players with a strictly better score, so that equal scores share a rank;
     /// nullopt when the player is unknown or has not sent a score. O(log n) in the players.
     virtual std::optional<int64_t> rankOf(const std::string& userId) = 0;
-
-    /// Called with what rankOf would return, or `failed` when the store failed.
-    using RankDone = std::function<void(std::optional<int64_t> rank, bool failed)>;
-    /// rankOf for callers that must not wait, like submitScoreThen.
-    virtual void rankOfThen(const std::string& userId, RankDone done) {
-        std::optional<int64_t> rank;
-        try {
-            rank = rankOf(userId);
-        } catch (const StoreError&) {
-            done(std::nullopt, true);
-            return;
-        }
-        done(rank, false);
-    }
 
     /// Queues a grant of `coins` (> 0) for the player. Returns false when the player is unknown.
     virtual bool grantReward(const std::string& userId, int64_t coins) = 0;
@@ -98,6 +94,9 @@ public:
     virtual int64_t takeRewards(const std::string& userId) = 0;
 
     virtual StoreStatistics statistics() = 0;
+
+    /// A lane for the network thread that runs `loop`. Call it before the loop runs.
+    virtual std::unique_ptr<StoreLane> openLane(boost::asio::io_context& loop) = 0;
 
     /// True when the store answers a trivial query now (for health checks). Never throws.
     virtual bool isReachable() = 0;

@@ -1,7 +1,9 @@
 #include "server/RedisRankingStore.h"
 
+#include "server/RedisAsyncConnection.h"
 #include "server/UserId.h"
 
+#include <boost/asio/ip/tcp.hpp>
 #include <hiredis/hiredis.h>
 
 #include <charconv>
@@ -98,7 +100,7 @@ std::string_view stringOf(const redisReply* reply) {
 
 RedisRankingStore::RedisRankingStore(RedisSettings settings)
     : m_pool(std::move(settings)), m_playerCountKey(m_pool.settings().keyPrefix + "players"),
-      m_rankingKey(m_pool.settings().keyPrefix + "ranking"), m_pipeline(m_pool.settings()) {
+      m_rankingKey(m_pool.settings().keyPrefix + "ranking") {
     withConnection(Retry::Never, [](RedisConnection& connection) { connection.command({"PING"}); });
     m_callOffThread = std::thread([this] { callOffLoop(); });
 }
@@ -131,32 +133,6 @@ ScoreUpdate RedisRankingStore::submitScore(const std::string& userId, int64_t sc
                                                    m_rankingKey, std::to_string(score), userId}));
     });
     return outcome == 0 ? ScoreUpdate::UnknownPlayer : outcome == 1 ? ScoreUpdate::Kept : ScoreUpdate::Raised;
-}
-
-void RedisRankingStore::submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) {
-    m_pipeline.submit(
-        {"EVAL", kSubmitScoreScript, "2", playerKey(userId), m_rankingKey, std::to_string(score), userId},
-        [done = std::move(done)](RedisReply reply, std::exception_ptr failure) {
-            if (failure || reply->type != REDIS_REPLY_INTEGER) {
-                done(std::nullopt);
-                return;
-            }
-            done(reply->integer == 0   ? ScoreUpdate::UnknownPlayer
-                 : reply->integer == 1 ? ScoreUpdate::Kept
-                                       : ScoreUpdate::Raised);
-        });
-}
-
-void RedisRankingStore::rankOfThen(const std::string& userId, RankDone done) {
-    m_pipeline.submit({"EVAL", kRankScript, "1", m_rankingKey, userId},
-                      [done = std::move(done)](RedisReply reply, std::exception_ptr failure) {
-                          if (failure || reply->type != REDIS_REPLY_INTEGER) {
-                              done(std::nullopt, true);
-                              return;
-                          }
-                          done(reply->integer == 0 ? std::nullopt : std::optional<int64_t>(reply->integer),
-                               false);
-                      });
 }
 
 std::vector<ScoreEntry> RedisRankingStore::topScores(std::size_t limit) {
@@ -274,6 +250,73 @@ void RedisRankingStore::callOffLoop() {
             m_callOffWake.wait_for(lock, kCancelRetryPause, [this] { return m_stopping; });
         }
     }
+}
+
+class RedisRankingStore::Lane final : public StoreLane {
+public:
+    Lane(const RedisRankingStore& store, boost::asio::io_context& loop, boost::asio::ip::tcp::endpoint redis)
+        : m_store(store), m_loop(loop), m_redis(std::move(redis)) {}
+
+    ~Lane() override {
+        if (m_connection) {
+            m_connection->close();
+        }
+    }
+
+    void submitScore(const std::string& userId, int64_t score, ScoreDone done) override {
+        const std::string player = m_store.playerKey(userId);
+        const std::string points = std::to_string(score);
+        connection().command({"EVAL", kSubmitScoreScript, "2", player, m_store.m_rankingKey, points, userId},
+                             [done = std::move(done)](const redisReply* reply) {
+                                 if (reply == nullptr || reply->type != REDIS_REPLY_INTEGER) {
+                                     done(std::nullopt);
+                                     return;
+                                 }
+                                 done(reply->integer == 0   ? ScoreUpdate::UnknownPlayer
+                                      : reply->integer == 1 ? ScoreUpdate::Kept
+                                                            : ScoreUpdate::Raised);
+                             });
+    }
+
+    void rankOf(const std::string& userId, RankDone done) override {
+        connection().command(
+            {"EVAL", kRankScript, "1", m_store.m_rankingKey, userId},
+            [done = std::move(done)](const redisReply* reply) {
+                if (reply == nullptr || reply->type != REDIS_REPLY_INTEGER) {
+                    done(std::nullopt, true);
+                    return;
+                }
+                done(reply->integer == 0 ? std::nullopt : std::optional<int64_t>(reply->integer), false);
+            });
+    }
+
+private:
+    /// The lane's connection; one that broke (Redis restarted, stalled past the time-out) is
+    /// replaced by a new one. One connection a thread is enough: the commands of all its requests
+    /// share it, pipelined (two a thread measured slower).
+    RedisAsyncConnection& connection() {
+        if (!m_connection || m_connection->isBroken()) {
+            m_connection = RedisAsyncConnection::open(m_loop, m_redis, m_store.m_pool.settings());
+        }
+        return *m_connection;
+    }
+
+    const RedisRankingStore& m_store;
+    boost::asio::io_context& m_loop;
+    const boost::asio::ip::tcp::endpoint m_redis;
+    std::shared_ptr<RedisAsyncConnection> m_connection;
+};
+
+std::unique_ptr<StoreLane> RedisRankingStore::openLane(boost::asio::io_context& loop) {
+    // Resolved once here, so that a lane never waits for a name look-up on its loop.
+    const RedisSettings& settings = m_pool.settings();
+    boost::system::error_code error;
+    boost::asio::ip::tcp::resolver resolver(loop);
+    const auto found = resolver.resolve(settings.host, std::to_string(settings.port), error);
+    if (error || found.empty()) {
+        throw StoreError("cannot resolve the Redis host " + settings.host + ": " + error.message());
+    }
+    return std::make_unique<Lane>(*this, loop, found.begin()->endpoint());
 }
 
 StoreStatistics RedisRankingStore::statistics() {

@@ -2,7 +2,6 @@
 
 #include "server/RankingStore.h"
 #include "server/RedisConnectionPool.h"
-#include "server/RedisPipeline.h"
 #include "server/RedisSettings.h"
 
 #include <condition_variable>
@@ -32,18 +31,20 @@ public:
 
     bool addPlayer(const std::string& userId, const std::string& name) override;
     ScoreUpdate submitScore(const std::string& userId, int64_t score) override;
-    /// Sent through the pipeline: many requests share one round trip.
-    void submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) override;
-    void rankOfThen(const std::string& userId, RankDone done) override;
     std::vector<ScoreEntry> topScores(std::size_t limit) override;
     std::optional<int64_t> rankOf(const std::string& userId) override;
     bool grantReward(const std::string& userId, int64_t coins) override;
     int64_t takeRewards(const std::string& userId) override;
     StoreStatistics statistics() override;
+    /// A lane of connections of its own on `loop`, so that requests never wait for a thread:
+    /// their commands are pipelined, and each reply is answered on the loop. Throws StoreError
+    /// when Redis's host name cannot be resolved.
+    std::unique_ptr<StoreLane> openLane(boost::asio::io_context& loop) override;
     bool isReachable() override;
     bool isShared() const override { return true; }
 
 private:
+    class Lane;
     enum class Retry { OnStaleConnection, Never };
     struct ClaimedCheck {
         std::string userId;
@@ -67,7 +68,6 @@ private:
     RedisConnectionPool m_pool;
     const std::string m_playerCountKey;
     const std::string m_rankingKey;
-    RedisPipeline m_pipeline;
 
     std::mutex m_callOffMutex;
     std::condition_variable m_callOffWake;

@@ -236,12 +236,35 @@ ScoreUpdate SqliteRankingStore::submitScore(const std::string& userId, int64_t s
     return *update;
 }
 
-void SqliteRankingStore::submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) {
-    auto update = std::make_shared<ScoreUpdate>(ScoreUpdate::UnknownPlayer);
-    m_groupCommit->submit(scoreWrite(userId, score, update),
-                          [update, done = std::move(done)](std::exception_ptr failure) {
-                              done(failure ? std::nullopt : std::optional(*update));
-                          });
+class SqliteRankingStore::Lane final : public StoreLane {
+public:
+    explicit Lane(SqliteRankingStore& store) : m_store(store) {}
+
+    void submitScore(const std::string& userId, int64_t score, ScoreDone done) override {
+        auto update = std::make_shared<ScoreUpdate>(ScoreUpdate::UnknownPlayer);
+        m_store.m_groupCommit->submit(m_store.scoreWrite(userId, score, update),
+                                      [update, done = std::move(done)](std::exception_ptr failure) {
+                                          done(failure ? std::nullopt : std::optional(*update));
+                                      });
+    }
+
+    void rankOf(const std::string& userId, RankDone done) override {
+        std::optional<int64_t> rank;
+        try {
+            rank = m_store.rankOf(userId);
+        } catch (const StoreError&) {
+            done(std::nullopt, true);
+            return;
+        }
+        done(rank, false);
+    }
+
+private:
+    SqliteRankingStore& m_store;
+};
+
+std::unique_ptr<StoreLane> SqliteRankingStore::openLane(boost::asio::io_context&) {
+    return std::make_unique<Lane>(*this);
 }
 
 std::vector<ScoreEntry> SqliteRankingStore::topScores(std::size_t limit) {

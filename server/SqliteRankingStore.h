@@ -28,7 +28,9 @@ public:
 
     bool addPlayer(const std::string& userId, const std::string& name) override;
     ScoreUpdate submitScore(const std::string& userId, int64_t score) override;
-    void submitScoreThen(const std::string& userId, int64_t score, ScoreDone done) override;
+    /// Scores join the next group commit, which answers them; ranks are looked up on the
+    /// calling thread, since memory and the page cache answer faster than a hand-over would.
+    std::unique_ptr<StoreLane> openLane(boost::asio::io_context& loop) override;
     std::vector<ScoreEntry> topScores(std::size_t limit) override;
     std::optional<int64_t> rankOf(const std::string& userId) override;
     bool grantReward(const std::string& userId, int64_t coins) override;
@@ -40,6 +42,7 @@ public:
 private:
     struct WriteStatements;
     struct Reader;
+    class Lane;
     /// A reading connection lent to one thread at a time.
     class ReaderLease;
 

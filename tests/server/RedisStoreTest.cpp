@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
 
+#include <signal.h>
+
 using namespace zerbtest;
 
 namespace {
@@ -71,6 +73,34 @@ TEST_F(RedisStoreTest, WhileRedisIsDownRequestsGet503AndAfterARestartTheyWorkAga
         EXPECT_FALSE(server.registerPlayer("Bob" + std::to_string(i)).empty());
     }
     EXPECT_EQ(store.statistics().players, 6);
+}
+
+TEST_F(RedisStoreTest, ScoresAndRankingsAnswer503WhileRedisStallsAndWorkAgainOnceItGoesOn) {
+    ranking::RedisRankingStore store(m_redis->settings("stall:"));
+    ServerHarness server(store);
+    const std::string id = server.addPlayerWithScore("Ann", 10);
+    ASSERT_EQ(server.post(ServerHarness::kRanking, "uid=" + id).status, 200);
+
+    // Past the time-out (1 s here) the server gives up on the stalled connection: it cannot tell
+    // whether the score was kept, so it says to try again.
+    m_redis->signal(SIGSTOP);
+    const Reply stalledScore = server.post(ServerHarness::kSendScore, "userid=" + id + "&high=20");
+    const Reply stalledRanking = server.post(ServerHarness::kRanking, "uid=" + id);
+    m_redis->signal(SIGCONT);
+    EXPECT_EQ(stalledScore.status, 503) << stalledScore.body;
+    EXPECT_EQ(stalledRanking.status, 503) << stalledRanking.body;
+
+    EXPECT_EQ(server.post(ServerHarness::kSendScore, "userid=" + id + "&high=30").body, "OK");
+    // The top list that the stall held up is still being rebuilt for a moment, and is sent
+    // meanwhile.
+    Reply ranking;
+    for (int attempt = 0; attempt < 40 && ranking.body.find(R"("score":"30")") == std::string::npos;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ranking = server.post(ServerHarness::kRanking, "uid=" + id);
+        EXPECT_EQ(ranking.status, 200) << ranking.body;
+    }
+    EXPECT_NE(ranking.body.find(R"("score":"30")"), std::string::npos) << ranking.body;
 }
 
 TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayoutInTheChosenDatabase) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <thread>
+
 using namespace zerbtest;
 
 namespace {
@@ -116,4 +118,47 @@ TEST_P(ScoreAndRankingTest, ListsOnlyTheTopPlayersButRanksEveryone) {
     const nlohmann::json answer = ranking(ids[4]);
     EXPECT_EQ(rows(answer), (std::vector<std::string>{"p0:100:1", "p1:99:2", "p2:98:3"}));
     EXPECT_EQ(answer.at("myrank_normal"), 5);
+}
+
+TEST_P(ScoreAndRankingTest, RequestsInFlightTogetherEachGetTheirOwnAnswer) {
+    // Requests of many connections at once share the store's round trips: no answer may go to
+    // another request.
+    restartServer(3);
+    constexpr int kPlayers = 20;
+    std::vector<std::string> ids;
+    for (int i = 0; i < kPlayers; ++i) {
+        ids.push_back(server().addPlayerWithScore("p" + std::to_string(i), 1000 - i));
+    }
+    constexpr int kClients = 8;
+    constexpr int kRequestsEach = 60;
+    std::vector<std::vector<std::string>> mistakes(kClients);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            const std::unique_ptr<httplib::Client> client = server().newClient();
+            for (int r = 0; r < kRequestsEach; ++r) {
+                const int player = (c * 7 + r) % kPlayers;
+                const std::string& id = ids[player];
+                const Reply ranked = toReply(
+                    client->Post(ServerHarness::kRanking, "uid=" + id, "application/x-www-form-urlencoded"));
+                if (ranked.status != 200 ||
+                    nlohmann::json::parse(ranked.body).at("myrank_normal") != player + 1) {
+                    mistakes[c].push_back("rank of p" + std::to_string(player) + ": " + ranked.body);
+                }
+                // A lower score changes nothing, so every rank above stays as it is.
+                const Reply kept = toReply(client->Post(ServerHarness::kSendScore,
+                                                        "userid=" + id + "&high=" + std::to_string(r),
+                                                        "application/x-www-form-urlencoded"));
+                if (kept.status != 200 || kept.body != "OK") {
+                    mistakes[c].push_back("score of p" + std::to_string(player) + ": " + kept.body);
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    for (const std::vector<std::string>& list : mistakes) {
+        EXPECT_TRUE(list.empty()) << list.size() << " wrong answers, first: " << list.front();
+    }
 }
