@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/input/Rumble.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/label/BitmapFont.h"
 #include "engine/label/SystemLabel.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/MenuFocus.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ void resetForTests() {
     KeyValueStore::instance().close();
     AudioEngine::instance().restoreDefaults();
     VirtualSticks::instance().setBindings({});
+    MenuFocus::instance().clear();
+    Rumble::setMotor({});
     Random::setSource({});
 
     SpriteFrameCache::instance().removeAll();

@@ -152,6 +152,24 @@ Node* EventDispatcher::findModalNode() {
     return nullptr;
 }
 
+std::vector<Node*> EventDispatcher::findReachableTouchNodes() {
+    Director& director = Director::instance();
+    Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+    std::vector<Node*> reachable;
+    for (EventListener* base : listenersInPriorityOrder()) {
+        auto* listener = dynamic_cast<TouchOneByOneListener*>(base);
+        if (listener == nullptr || !isActive(listener) || !isShown(listener->getNode())) {
+            continue;
+        }
+        Node* node = listener->getNode();
+        if (listener->isSwallowTouches() && coversArea(node, visible)) {
+            break; // a modal layer: nothing beneath it can be touched
+        }
+        reachable.push_back(node);
+    }
+    return reachable;
+}
+
 Node* EventDispatcher::findTouchTargetAt(Vec2 worldPoint) {
     Director& director = Director::instance();
     Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};

@@ -37,6 +37,10 @@ public:
     /// listener swallows touches (a pop-up, an overlay, a host question). Nothing beneath it can
     /// be touched. nullptr when there is none.
     Node* findModalNode();
+    /// The nodes whose one-by-one listeners a touch could reach now: those drawn above the
+    /// top-most modal layer (its own buttons among them), top-most first; every one when there is
+    /// no modal layer. Hidden nodes and inactive listeners are left out.
+    std::vector<Node*> findReachableTouchNodes();
     /// The top-most node at `worldPoint` that a one-by-one listener listens on (a button), apart
     /// from nodes covering the visible area (modal layers, full-screen catchers); nullptr when
     /// there is none.

@@ -5,6 +5,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchTracker.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -190,6 +191,11 @@ void VirtualSticks::endAim() {
     if (isAiming()) {
         m_aim.releasing = true;
     }
+}
+
+bool VirtualSticks::hasTouchableStick() const {
+    return std::any_of(m_sticks.begin(), m_sticks.end(),
+                       [this](const Stick& stick) { return canBeTouched(stick); });
 }
 
 bool VirtualSticks::isOnAnyTarget(Vec2 pointer) const {

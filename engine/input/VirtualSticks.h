@@ -103,6 +103,9 @@ public:
     /// that a quick click still pushes and releases it.
     void endAim();
     bool isAiming() const { return m_aim.stick >= 0; }
+    /// Whether some stick could be touched by a finger now (on screen, no modal layer over it):
+    /// while none can, a gamepad's stick works the menus instead.
+    bool hasTouchableStick() const;
 
 private:
     VirtualSticks() = default;

@@ -43,6 +43,11 @@ public:
     /// remove the button from the scene; the button stays alive until the callback returns.
     void addClickEventListener(ClickCallback callback) { m_clickCallback = std::move(callback); }
 
+    /// The button that the back key (Escape, a gamepad's B) presses on its screen: close, no,
+    /// cancel. Keys and gamepads reach it through MenuFocus.
+    void setBackButton(bool back) { m_backButton = back; }
+    bool isBackButton() const { return m_backButton; }
+
     /// A button that is not bright shows its disabled picture even while enabled.
     void setBright(bool bright) { m_bright = bright; }
     bool isBright() const { return m_bright; }
@@ -61,6 +66,7 @@ private:
     RefPtr<WidgetPicture> m_pressed;
     RefPtr<WidgetPicture> m_disabled;
     bool m_bright = true;
+    bool m_backButton = false;
 };
 
 } // namespace engine

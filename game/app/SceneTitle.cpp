@@ -101,19 +101,30 @@ void SceneTitle::setTouchEvent() {
     engine::EventDispatcher& dispatcher = engine::Director::instance().getEventDispatcher();
 
     engine::TouchOneByOneListener* touches = engine::TouchOneByOneListener::create();
-    touches->onTouchBegan = [this](engine::Touch*) {
-        if (!m_acceptingTouches) {
-            return false;
-        }
-        SoundEffect::play(START_SOUND);
-        SceneManager::moveScene(SaveKeys::helpFinished.read() != 0 ? SceneManager::HOME
-                                                                   : SceneManager::BATTLE);
-        m_acceptingTouches = false;
-        return true;
-    };
+    touches->onTouchBegan = [this](engine::Touch*) { return start(); };
     dispatcher.addListener(touches, this);
 
     engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [](engine::KeyCode) { NativeLauncher::showFinish(); };
+    keys->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
     dispatcher.addListener(keys, this);
+}
+
+bool SceneTitle::start() {
+    if (!m_acceptingTouches) {
+        return false;
+    }
+    SoundEffect::play(START_SOUND);
+    SceneManager::moveScene(SaveKeys::helpFinished.read() != 0 ? SceneManager::HOME : SceneManager::BATTLE);
+    m_acceptingTouches = false;
+    return true;
+}
+
+void SceneTitle::onKeyReleased(engine::KeyCode key) {
+    // The back key asks whether to quit, as on the phone. A desktop player presses any other key
+    // to start, as the title says; not while the save warning covers the title.
+    if (key == engine::KeyCode::Back || key == engine::KeyCode::Escape) {
+        NativeLauncher::showFinish();
+    } else if (getChildByTag(TAG_SAVE_WARNING) == nullptr) {
+        start();
+    }
 }

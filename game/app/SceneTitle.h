@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/input/KeyCode.h"
 #include "engine/scene/Scene.h"
 #include "game/screens/PopUpLayerDelegate.h"
 
-/// The first screen: the title picture. The first touch leads into a battle (help never
-/// finished) or home; any released key asks the host whether to quit. When the saved state
+/// The first screen: the title picture. The first touch, or the first key other than the back
+/// key, leads into a battle (help never finished) or home; the back key (Escape) asks the host
+/// whether to quit. When the saved state
 /// cannot be written on this device, a pop-up says so before the first touch.
 class SceneTitle : public engine::Layer, public PopUpLayerDelegate {
 public:
@@ -33,6 +35,9 @@ public:
 
 private:
     void setTouchEvent();
+    /// Leads on to the battle or home, once; false when it did already.
+    bool start();
+    void onKeyReleased(engine::KeyCode key);
 
     /// The title reacts to one touch only; later touches during the fade are declined.
     bool m_acceptingTouches = true;

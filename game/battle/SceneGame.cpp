@@ -363,6 +363,8 @@ void SceneGame::initView() {
     }
     addChild(pauseButton, Z_PAUSE_BUTTON);
     onButtonTapped(pauseButton, [this] { tapPause(); });
+    // Escape and a gamepad's B and Start pause the battle.
+    pauseButton->setBackButton(true);
 
     m_skipWaveButton = findChild<engine::Button>(m_header, TAG_HEADER_SKIP_WAVE, "skip-wave button");
     onButtonTapped(m_skipWaveButton, [this] { skipWave(); });
@@ -473,6 +475,7 @@ void SceneGame::tapPause() {
         return;
     }
     popUp->setTag(TAG_POPUP_PAUSE);
+    popUp->letBackPressPositive();
     popUp->delegate = this;
     addChild(popUp, Z_POPUP);
     engine::Button* settings = SceneSettings::createButton();

@@ -9,6 +9,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/input/Rumble.h"
 #include "engine/label/Label.h"
 #include "engine/label/SystemLabel.h"
 #include "engine/particles/ParticleBatchNode.h"
@@ -33,6 +34,9 @@ namespace {
 constexpr const char* LOG_TAG = "scoring";
 constexpr const char* COMBO_TIMER = "updateComboTime";
 constexpr int TAG_HIT_FLASH = 3;
+/// The gamepad's jolt when the robot is hit.
+constexpr float HIT_RUMBLE_STRENGTH = 0.6f;
+constexpr float HIT_RUMBLE_SECONDS = 0.12f;
 constexpr int TAG_COMBO_COUNT = 1;
 constexpr int TAG_COMBO_MULTIPLIER = 2;
 /// The death sequence on the scene; a second death while it runs starts no second one.
@@ -106,6 +110,8 @@ void SceneGame::enemyAttacksPlayer(float damage) {
     if (m_feedback != nullptr && damage > 0) {
         m_feedback->robotHit();
     }
+    // A gamepad that can shake gives the hit a short jolt.
+    engine::Rumble::play(HIT_RUMBLE_STRENGTH, HIT_RUMBLE_SECONDS);
     float factor = SaveKeys::halfDamageBought.read() == 1 ? 0.5f : 1.0f;
     data->setCharacterHP(data->getCharacterHP() - damage * factor);
     if (data->getCharacterHP() < 0) {

@@ -91,6 +91,8 @@ bool PopUpLayer::initWithMessage(const std::string& message, const std::string& 
         return false;
     }
 
+    // On the desktop and with a gamepad, the back key answers as "no" does, or as the lone button.
+    (negativeCaption.empty() ? m_positiveButton : m_negativeButton)->setBackButton(true);
     if (!positiveCaption.empty() && !negativeCaption.empty()) {
         m_positiveButton->addClickEventListener([this](engine::Ref* sender) { tapPositive(sender); });
         setCaption(positiveLabel, positiveCaption);
@@ -104,6 +106,15 @@ bool PopUpLayer::initWithMessage(const std::string& message, const std::string& 
         placeLoneButton(m_negativeButton, negativeLabel, negativeCaption, m_positiveButton, positiveLabel);
     }
     return true;
+}
+
+void PopUpLayer::letBackPressPositive() {
+    if (m_positiveButton != nullptr && m_positiveButton->isVisible()) {
+        m_positiveButton->setBackButton(true);
+        if (m_negativeButton != nullptr) {
+            m_negativeButton->setBackButton(false);
+        }
+    }
 }
 
 void PopUpLayer::setTouchEvent() {

@@ -23,6 +23,10 @@ public:
     /// layout cannot be read (logged). The message may hold "\n" line breaks.
     static PopUpLayer* create(std::string message, std::string positiveCaption, std::string negativeCaption);
 
+    /// The back key (Escape, a gamepad's B) presses the negative button, or the lone positive
+    /// one; after this call it presses the positive button (the pause pop-up's "continue").
+    void letBackPressPositive();
+
     /// Receiver of the taps; not owned.
     PopUpLayerDelegate* delegate = nullptr;
 

@@ -85,6 +85,8 @@ bool SceneHelp::initView() {
             continue;
         }
         button->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
+        // The back key (Escape, a gamepad's B) closes the help.
+        button->setBackButton(tag == TAG_CLOSE);
     }
     m_previousButton = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_PREVIOUS));
     m_nextButton = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_NEXT));

@@ -77,6 +77,7 @@ bool SceneMission::initView() {
 
     if (auto* close = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_CLOSE))) {
         close->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
+        close->setBackButton(true);
     } else {
         engine::log::warn(LOG_TAG, "%s has no close button (tag %d)", LAYOUT_FILE, TAG_CLOSE);
     }

@@ -127,6 +127,8 @@ bool SceneResult::initView() {
             continue;
         }
         button->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
+        // The back key skips the count-up, then leaves: whichever of the two can be pressed.
+        button->setBackButton(true);
     }
     if (m_okButton != nullptr) {
         m_okButton->setOpacity(0);

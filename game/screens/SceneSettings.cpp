@@ -87,6 +87,7 @@ bool SceneSettings::init() {
     engine::Vec2 closeAt = centre + engine::Vec2{0, CLOSE_DROP};
     m_closeButton = addButton(this, "btn_ok.png", "btn_ok_on.png", closeAt);
     m_closeButton->addClickEventListener([this](engine::Ref*) { close(); });
+    m_closeButton->setBackButton(true);
     addText(m_closeButton, "OK",
             engine::Vec2{m_closeButton->getContentSize().width, m_closeButton->getContentSize().height} *
                 0.5f);

@@ -139,6 +139,7 @@ bool SceneShop::initView() {
     }
 
     closeButton->addClickEventListener([this](engine::Ref* sender) { tapBtn(sender); });
+    closeButton->setBackButton(true);
 
     if (m_coinLabel != nullptr) {
         m_coinLabel->setString(Utility::putComma(SaveKeys::coinBalance.read()));

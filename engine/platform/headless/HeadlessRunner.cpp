@@ -7,6 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/ui/MenuFocus.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,7 @@ int HeadlessRunner::step(int frames) {
             break;
         }
         VirtualSticks::instance().update(m_touches);
+        MenuFocus::instance().update();
         director.mainLoop(m_frameSeconds);
         ++m_frame;
         ++run;
@@ -101,6 +103,10 @@ void HeadlessRunner::setFrameSize(Size pixels) {
 }
 
 bool HeadlessRunner::touch(TouchPhase phase, int id, Vec2 designPoint) {
+    if (phase == TouchPhase::Began) {
+        // A finger on the screen: the keys' and gamepad's focus goes away, as in the window.
+        MenuFocus::instance().clear();
+    }
     return m_touches.handle(phase, id, designPoint);
 }
 
@@ -109,7 +115,8 @@ bool HeadlessRunner::touchAtPixel(TouchPhase phase, int id, Vec2 pixel) {
 }
 
 void HeadlessRunner::key(KeyCode key, bool pressed) {
-    if (!VirtualSticks::instance().handleKey(key, pressed)) {
+    if (!VirtualSticks::instance().handleKey(key, pressed) &&
+        !MenuFocus::instance().handleKey(key, pressed, m_touches)) {
         Director::instance().getEventDispatcher().dispatchKey(key, pressed);
     }
 }

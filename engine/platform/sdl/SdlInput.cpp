@@ -3,10 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/Rumble.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
+#include "engine/ui/MenuFocus.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -74,9 +77,13 @@ float axisValue(Sint16 raw) {
 } // namespace
 
 SdlInput::SdlInput(TouchTracker& touches, VirtualSticks& sticks)
-    : m_touches(touches), m_sticks(sticks), m_mouse(touches, sticks) {}
+    : m_touches(touches), m_sticks(sticks), m_mouse(touches, sticks), m_gamepad(touches, sticks) {
+    Rumble::setMotor([this](float strength, float seconds) { rumble(strength, seconds); });
+}
 
-SdlInput::~SdlInput() = default;
+SdlInput::~SdlInput() {
+    Rumble::setMotor({});
+}
 
 void SdlInput::setWindowGeometry(Size windowSize, Size drawableSize) {
     m_windowSize = windowSize;
@@ -98,6 +105,7 @@ bool SdlInput::handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID) {
+            MenuFocus::instance().clear();
             m_mouse.press(mouseButton(event.button.button), windowToDesign(event.button.x, event.button.y));
         }
         return true;
@@ -119,6 +127,7 @@ bool SdlInput::handleEvent(const SDL_Event& event) {
         }
         Vec2 point = normalisedToDesign(event.tfinger.x, event.tfinger.y);
         if (event.type == SDL_FINGERDOWN) {
+            MenuFocus::instance().clear();
             int id = m_fingers.acquire(event.tfinger.fingerId);
             if (!m_touches.isDown(id)) {
                 m_touches.handle(TouchPhase::Began, id, point);
@@ -162,54 +171,75 @@ void SdlInput::handleKey(const SDL_Event& event) {
     }
     bool pressed = event.type == SDL_KEYDOWN;
     KeyCode key = keyCodeFromSdl(event.key.keysym.sym);
-    if (!m_sticks.handleKey(key, pressed)) {
+    if (!m_sticks.handleKey(key, pressed) && !MenuFocus::instance().handleKey(key, pressed, m_touches)) {
         Director::instance().getEventDispatcher().dispatchKey(key, pressed);
     }
 }
 
+SdlInput::Controller* SdlInput::controllerInPlay() {
+    return m_controllers.empty() ? nullptr : &m_controllers.front();
+}
+
 void SdlInput::handleControllerAxis(const SDL_Event& event) {
-    auto it = m_controllers.find(event.caxis.which);
-    if (it == m_controllers.end()) {
-        return;
+    Controller* controller = controllerInPlay();
+    if (controller == nullptr || controller->id != event.caxis.which) {
+        return; // only the first pad connected plays
     }
-    Controller& controller = it->second;
     // SDL's y axes grow downwards; the sticks' grow upwards.
     float value = axisValue(event.caxis.value);
     switch (event.caxis.axis) {
     case SDL_CONTROLLER_AXIS_LEFTX:
-        controller.left.x = value;
+        controller->left.x = value;
         break;
     case SDL_CONTROLLER_AXIS_LEFTY:
-        controller.left.y = -value;
+        controller->left.y = -value;
         break;
     case SDL_CONTROLLER_AXIS_RIGHTX:
-        controller.right.x = value;
+        controller->right.x = value;
         break;
     case SDL_CONTROLLER_AXIS_RIGHTY:
-        controller.right.y = -value;
+        controller->right.y = -value;
         break;
     default:
         return;
     }
-    // The controller moved last steers.
-    m_sticks.setPadStickDirection(PadStick::Left, controller.left);
-    m_sticks.setPadStickDirection(PadStick::Right, controller.right);
+    bool left =
+        event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+    m_gamepad.setStick(left ? PadStick::Left : PadStick::Right, left ? controller->left : controller->right);
 }
 
 void SdlInput::handleControllerButton(const SDL_Event& event) {
-    KeyCode key = KeyCode::Unknown;
+    Controller* controller = controllerInPlay();
+    if (controller == nullptr || controller->id != event.cbutton.which) {
+        return;
+    }
+    std::optional<PadButton> button;
     switch (event.cbutton.button) {
     case SDL_CONTROLLER_BUTTON_A:
-        key = KeyCode::Enter;
+        button = PadButton::A;
         break;
     case SDL_CONTROLLER_BUTTON_B:
+        button = PadButton::B;
+        break;
     case SDL_CONTROLLER_BUTTON_START:
-        key = KeyCode::Escape;
+        button = PadButton::Start;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        button = PadButton::Up;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        button = PadButton::Down;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        button = PadButton::Left;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        button = PadButton::Right;
         break;
     default:
         return;
     }
-    Director::instance().getEventDispatcher().dispatchKey(key, event.type == SDL_CONTROLLERBUTTONDOWN);
+    m_gamepad.setButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
 }
 
 void SdlInput::openController(int deviceIndex) {
@@ -219,21 +249,46 @@ void SdlInput::openController(int deviceIndex) {
         return;
     }
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle.get()));
-    if (m_controllers.count(id) != 0) {
-        // Already open: SDL reports controllers present at start-up once more.
-        return;
+    for (const Controller& open : m_controllers) {
+        if (open.id == id) {
+            return; // Already open: SDL reports controllers present at start-up once more.
+        }
     }
-    log::info("input", "game controller connected: %s", SDL_GameControllerName(handle.get()));
-    m_controllers[id] = Controller{std::move(handle), {}, {}};
+    log::info("input", "game controller connected: %s%s", SDL_GameControllerName(handle.get()),
+              m_controllers.empty() ? " (it plays)" : " (the first one plays)");
+    m_controllers.push_back(Controller{std::move(handle), id, {}, {}});
 }
 
 void SdlInput::closeController(int32_t instanceId) {
-    if (m_controllers.erase(instanceId) == 0) {
+    auto gone =
+        std::find_if(m_controllers.begin(), m_controllers.end(),
+                     [instanceId](const Controller& controller) { return controller.id == instanceId; });
+    if (gone == m_controllers.end()) {
         return;
     }
-    log::info("input", "game controller disconnected");
-    m_sticks.setPadStickDirection(PadStick::Left, {});
-    m_sticks.setPadStickDirection(PadStick::Right, {});
+    bool wasPlaying = gone == m_controllers.begin();
+    m_controllers.erase(gone);
+    if (!wasPlaying) {
+        log::info("input", "a game controller not in play was disconnected");
+        return;
+    }
+    m_gamepad.releaseAll();
+    if (Controller* next = controllerInPlay()) {
+        log::info("input", "game controller disconnected; %s plays now",
+                  SDL_GameControllerName(next->handle.get()));
+    } else {
+        log::info("input", "game controller disconnected");
+    }
+}
+
+void SdlInput::rumble(float strength, float seconds) {
+    Controller* controller = controllerInPlay();
+    if (controller == nullptr) {
+        return;
+    }
+    auto motor = static_cast<Uint16>(strength * 0xFFFF);
+    // Pads that cannot shake say so; that is no fault of the game's.
+    SDL_GameControllerRumble(controller->handle.get(), motor, motor, static_cast<Uint32>(seconds * 1000));
 }
 
 void SdlInput::releaseAll() {
@@ -241,10 +296,11 @@ void SdlInput::releaseAll() {
     m_sticks.releaseAll(m_touches);
     m_touches.liftAll(TouchPhase::Ended);
     m_fingers.clear();
-    for (auto& [id, controller] : m_controllers) {
+    for (Controller& controller : m_controllers) {
         controller.left = {};
         controller.right = {};
     }
+    m_gamepad.releaseAll();
 }
 
 } // namespace engine

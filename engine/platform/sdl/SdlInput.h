@@ -4,9 +4,10 @@
 #include "engine/input/FingerIdMap.h"
 #include "engine/input/MousePointer.h"
 #include "engine/platform/sdl/SdlHandles.h"
+#include "engine/ui/GamepadControls.h"
 
 #include <cstdint>
-#include <map>
+#include <vector>
 
 union SDL_Event;
 
@@ -20,10 +21,12 @@ class VirtualSticks;
 /// The mouse works as MousePointer says: the left button is finger 0, and where the game lets a
 /// stick be aimed, the right button (or the left one away from sticks and buttons) aims it at
 /// the pointer. SDL's mouse events made from touches are ignored (the screen's own finger events
-/// arrive instead); touch-screen fingers get ids from 1 up, keys arrive
-/// pressed and released without repeats (keys bound to a virtual stick steer it instead),
-/// gamepads steer the sticks bound to their two analogue sticks and press Enter (A) and Escape
-/// (B, Start). Points are converted with the director's current design-to-pixel mapping.
+/// arrive instead); touch-screen fingers get ids from 1 up. Keys arrive pressed and released
+/// without repeats; keys bound to a virtual stick steer it instead, and the arrows, Enter, Space
+/// and Escape work the buttons on screen (MenuFocus) where there are any. Of the gamepads,
+/// plugged in at any time, the first connected plays, as GamepadControls says, and shakes when the
+/// game asks (Rumble). A touch or a click hides the keys' focus. Points are converted with the
+/// director's current design-to-pixel mapping.
 class SdlInput {
 public:
     /// `touches` and `sticks` must outlive this object.
@@ -48,9 +51,14 @@ public:
 private:
     struct Controller {
         SdlGameControllerHandle handle;
+        int32_t id = -1;
         Vec2 left;
         Vec2 right;
     };
+
+    /// The first connected pad that is still there; nullptr without one.
+    Controller* controllerInPlay();
+    void rumble(float strength, float seconds);
 
     Vec2 windowToDesign(float x, float y) const;
     Vec2 normalisedToDesign(float x, float y) const;
@@ -66,7 +74,9 @@ private:
     FingerIdMap m_fingers;
     Size m_windowSize;
     Size m_drawableSize;
-    std::map<int32_t, Controller> m_controllers;
+    GamepadControls m_gamepad;
+    /// In the order they were connected: the first one plays.
+    std::vector<Controller> m_controllers;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/platform/sdl/SdlWindowView.h"
+#include "engine/ui/MenuFocus.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -166,6 +167,7 @@ int SdlPlatform::run(Application& app) {
         if (director.isAnimating()) {
             dt = std::clamp((now - lastFrame) / ticksPerSecond, 0.0, MAX_FRAME_SECONDS);
             VirtualSticks::instance().update(*m_touches);
+            MenuFocus::instance().update();
             director.mainLoop(static_cast<float>(dt));
             if (director.getTotalFrames() == 1) {
                 // The start-up benchmark waits for this line.

@@ -52,11 +52,9 @@ struct SdlPlatformOptions {
 /// Runs the game in a resizable desktop window: it opens the window (the engine's view), then
 /// runs frames at the director's animation interval until the player quits.
 ///
-/// Input reaches the game only through the director's event dispatcher: the left mouse button
-/// is finger 0, touch-screen fingers get small ids from 1 up, keys arrive pressed and released
-/// (no repeats), gamepads (plugged in at any time) and the keys bound to on-screen sticks steer
-/// them through VirtualSticks (the host sets the bindings), and the gamepad buttons A, B and
-/// Start arrive as the keys Enter, Escape and Escape. F11 toggles desktop fullscreen. Minimising the window
+/// Input reaches the game only through the director's event dispatcher, as SdlInput says: the
+/// mouse and touch screens as fingers, keys, the sticks' virtual fingers, and the menu focus of
+/// the keys and the first gamepad. F11 toggles desktop fullscreen. Minimising the window
 /// or leaving it sends the application to the background, restoring or returning brings it back (each only on
 /// a real change). Audio is the host's business.
 ///

@@ -4,6 +4,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/scene/Scene.h"
+#include "support/ModalLayer.h"
 #include "support/TwoStickBindings.h"
 
 #include <gtest/gtest.h>
@@ -136,13 +137,8 @@ TEST_F(VirtualSticksTest, KeysReachTheGameWhileNoFingerCouldTouchTheStick) {
     EXPECT_FALSE(sticks.handleKey(KeyCode::W, false));
 
     // A pop-up over the scene: a full-window layer that swallows every touch.
-    Layer* popUp = Layer::create();
-    auto* modal = TouchOneByOneListener::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](Touch*) { return true; };
-    Director::instance().getEventDispatcher().addListener(modal, popUp);
     EXPECT_TRUE(sticks.handleKey(KeyCode::Up, true)) << "pressed before the pop-up came";
-    Director::instance().getRunningScene()->addChild(popUp);
+    Layer* popUp = zerbtest::addModalLayer(Director::instance().getRunningScene());
     EXPECT_FALSE(sticks.handleKey(KeyCode::Left, true)) << "under the pop-up the arrows work its buttons";
     EXPECT_FALSE(sticks.handleKey(KeyCode::Left, false));
     EXPECT_TRUE(sticks.handleKey(KeyCode::Up, false)) << "the release follows its press";
@@ -201,12 +197,7 @@ TEST_F(VirtualSticksTest, TheLeftButtonAimsOnlyAwayFromSticksAndButtons) {
     sticks.endAim();
     sticks.update(touches);
 
-    Layer* popUp = Layer::create();
-    auto* modal = TouchOneByOneListener::create();
-    modal->setSwallowTouches(true);
-    modal->onTouchBegan = [](Touch*) { return true; };
-    Director::instance().getEventDispatcher().addListener(modal, popUp);
-    Director::instance().getRunningScene()->addChild(popUp);
+    zerbtest::addModalLayer(Director::instance().getRunningScene());
     EXPECT_FALSE(sticks.beginAim({550, 600}, false)) << "nothing aims under a pop-up";
 }
 

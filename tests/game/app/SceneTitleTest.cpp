@@ -139,17 +139,24 @@ TEST_F(SceneTitleTest, ASaveThatCannotBeWrittenIsToldOnceBeforeTheFirstTouch) {
     EXPECT_EQ(runningLayerClass(), "SceneHome");
 }
 
-TEST_F(SceneTitleTest, AnyReleasedKeyAsksToQuit) {
+TEST_F(SceneTitleTest, TheBackKeyAsksToQuitAndAnyOtherKeyStarts) {
     launch();
-    const engine::KeyCode keys[] = {engine::KeyCode::Escape, engine::KeyCode::Back, engine::KeyCode::Space,
-                                    engine::KeyCode::Enter,  engine::KeyCode::Q,    engine::KeyCode::Num1};
-    for (engine::KeyCode key : keys) {
+    for (engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Back}) {
         host.calls.clear();
         runner.key(key, true);
         EXPECT_EQ(host.count("showFinish"), 0u) << engine::keyCodeName(key) << " pressed";
         runner.key(key, false);
         EXPECT_EQ(host.count("showFinish"), 1u) << engine::keyCodeName(key) << " released";
     }
+    EXPECT_EQ(startSounds(), 0u);
+
+    runner.key(engine::KeyCode::Q, true);
+    EXPECT_EQ(startSounds(), 0u) << "on the release, as the back key";
+    runner.key(engine::KeyCode::Q, false);
+    runner.pressKey(engine::KeyCode::Enter);
+    EXPECT_EQ(startSounds(), 1u) << "one start, as with touches";
+    EXPECT_EQ(host.count("showFinish"), 1u);
+    EXPECT_TRUE(engine::Director::instance().isInTransition());
 }
 
 } // namespace

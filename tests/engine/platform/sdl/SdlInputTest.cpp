@@ -210,30 +210,6 @@ TEST_F(SdlInputTest, KeysArriveWithoutRepeatsAndStickKeysSteer) {
                                                 "moved 101 (900, 240)", "ended 101 (900, 240)"}));
 }
 
-TEST_F(SdlInputTest, GamepadButtonsArriveAsKeys) {
-    const std::pair<Uint8, const char*> buttons[] = {
-        {SDL_CONTROLLER_BUTTON_A, "Enter"},
-        {SDL_CONTROLLER_BUTTON_B, "Escape"},
-        {SDL_CONTROLLER_BUTTON_START, "Escape"},
-    };
-    for (auto [button, name] : buttons) {
-        SDL_Event event{};
-        event.type = SDL_CONTROLLERBUTTONDOWN;
-        event.cbutton.button = button;
-        input.handleEvent(event);
-        event.type = SDL_CONTROLLERBUTTONUP;
-        input.handleEvent(event);
-        EXPECT_EQ(events, (std::vector<std::string>{std::string("pressed ") + name,
-                                                    std::string("released ") + name}));
-        events.clear();
-    }
-    SDL_Event other{};
-    other.type = SDL_CONTROLLERBUTTONDOWN;
-    other.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
-    input.handleEvent(other);
-    EXPECT_TRUE(events.empty());
-}
-
 TEST_F(SdlInputTest, ReleasingAllLiftsFingersSoSticksLetGo) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
     finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
