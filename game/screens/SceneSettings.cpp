@@ -8,6 +8,7 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/store/GameSettings.h"
 #include "game/store/PlayerSettings.h"
 #include "game/store/SoundEffect.h"
 
@@ -21,14 +22,14 @@ constexpr const char* SOUND_CLOSE = "sound/btn_ok.mp3";
 const engine::Color4B DIM_COLOR{0, 0, 0, 200};
 
 /// Places, from the centre of the visible area.
-constexpr float TITLE_RISE = 150;
-constexpr float FIRST_ROW_RISE = 60;
-constexpr float ROW_SPACING = 85;
+constexpr float TITLE_RISE = 155;
+constexpr float FIRST_ROW_RISE = 80;
+constexpr float ROW_SPACING = 75;
 constexpr float CAPTION_X = -280;
 constexpr float MINUS_X = 80;
 constexpr float VALUE_X = 170;
 constexpr float PLUS_X = 260;
-constexpr float CLOSE_DROP = -140;
+constexpr float CLOSE_DROP = -160;
 
 engine::Label* addText(engine::Node* parent, const std::string& text, engine::Vec2 position,
                        engine::Vec2 anchor = {0.5f, 0.5f}) {
@@ -83,6 +84,7 @@ bool SceneSettings::init() {
     addRow(PlayerSettings::musicLevel, "おんがく", centre + engine::Vec2{0, FIRST_ROW_RISE});
     addRow(PlayerSettings::effectsLevel, "こうかおん",
            centre + engine::Vec2{0, FIRST_ROW_RISE - ROW_SPACING});
+    addShakeRow(centre + engine::Vec2{0, FIRST_ROW_RISE - 2 * ROW_SPACING});
 
     engine::Vec2 closeAt = centre + engine::Vec2{0, CLOSE_DROP};
     m_closeButton = addButton(this, "btn_ok.png", "btn_ok_on.png", closeAt);
@@ -133,6 +135,26 @@ void SceneSettings::showValue(const Row& row) {
         button->setEnabled(usable);
         button->setColor(usable ? engine::Color3B::WHITE : engine::Color3B{110, 110, 110});
     }
+}
+
+void SceneSettings::addShakeRow(engine::Vec2 centre) {
+    addText(this, "がめんのゆれ", centre + engine::Vec2{CAPTION_X, 0}, {0, 0.5f});
+    m_shakeButton = addButton(this, BUTTON_FRAME, "", centre + engine::Vec2{VALUE_X, 0});
+    m_shakeLabel = addText(
+        m_shakeButton, "",
+        engine::Vec2{m_shakeButton->getContentSize().width, m_shakeButton->getContentSize().height} * 0.5f);
+    m_shakeButton->addClickEventListener([this](engine::Ref*) { toggleShake(); });
+    showShake();
+}
+
+void SceneSettings::toggleShake() {
+    GameSettings::setScreenShakeOn(!GameSettings::isScreenShakeOn());
+    showShake();
+    SoundEffect::play(SOUND_CHANGE);
+}
+
+void SceneSettings::showShake() {
+    m_shakeLabel->setString(GameSettings::isScreenShakeOn() ? "ON" : "OFF");
 }
 
 void SceneSettings::close() {

@@ -3,6 +3,7 @@
 #include "SceneHomeTestFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "game/battle/SceneGame.h"
+#include "game/store/GameSettings.h"
 #include "game/store/PlayerSettings.h"
 #include "game/store/SaveKeys.h"
 
@@ -19,7 +20,7 @@ protected:
 
 } // namespace
 
-TEST_F(SceneSettingsTest, PlusAndMinusChangeSaveAndApplyEachLevelWithinItsEnds) {
+TEST_F(SceneSettingsTest, EachSettingChangesIsSavedAndAppliesAtOnce) {
     PlayerSettings::musicLevel.write(9);
     SceneSettings* settings = SceneSettings::create();
     ASSERT_NE(settings, nullptr);
@@ -44,6 +45,13 @@ TEST_F(SceneSettingsTest, PlusAndMinusChangeSaveAndApplyEachLevelWithinItsEnds) 
     EXPECT_FLOAT_EQ(audioEngine.getEffectsLevel(), 0.0f) << "heard at once";
     click(music.minus);
     EXPECT_FLOAT_EQ(audioEngine.getMusicLevel(), 0.9f);
+
+    ASSERT_NE(settings->getShakeButton(), nullptr);
+    EXPECT_TRUE(GameSettings::isScreenShakeOn());
+    click(settings->getShakeButton());
+    EXPECT_FALSE(GameSettings::isScreenShakeOn()) << "the screen shake switches off";
+    click(settings->getShakeButton());
+    EXPECT_TRUE(GameSettings::isScreenShakeOn());
 
     click(settings->getCloseButton());
     EXPECT_EQ(settings->getParent(), nullptr);
