@@ -45,7 +45,7 @@ TEST_P(CrashTest, EveryAcknowledgedScoreSurvivesTheServerBeingKilledMidWrite) {
     constexpr int kPlayersPerWriter = 4;
     const std::filesystem::path folder = makeTemporaryFolder();
     std::vector<std::string> options;
-    const std::string prefix = "crash" + std::to_string(getpid()) + ":";
+    const std::string prefix = makeRedisPrefix("crash");
     if (GetParam() == StoreKind::Redis) {
         if (RedisProcess::shared() == nullptr) {
             GTEST_SKIP() << "redis-server is not installed";

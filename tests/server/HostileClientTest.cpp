@@ -33,10 +33,9 @@ protected:
     /// Starts the server with `options` on the test's store.
     ServerProcess& start(std::vector<std::string> options = {}) {
         if (GetParam() == StoreKind::Redis) {
-            static int counter = 0;
             options.insert(options.end(),
                            {"--redis", "127.0.0.1:" + std::to_string(RedisProcess::shared()->port()),
-                            "--redis-prefix", "hostile" + std::to_string(counter++) + ":"});
+                            "--redis-prefix", makeRedisPrefix("hostile")});
         } else {
             options.insert(options.end(), {"--sqlite", (m_folder / "ranking.db").string()});
         }

@@ -17,6 +17,11 @@ std::filesystem::path makeTemporaryFolder() {
     return pattern;
 }
 
+std::string makeRedisPrefix(const std::string& purpose) {
+    static std::atomic<int> counter{0};
+    return purpose + std::to_string(getpid()) + "-" + std::to_string(counter++) + ":";
+}
+
 std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "Sqlite" : "Redis";
 }
@@ -28,8 +33,7 @@ void StoreTest::SetUp() {
                 << "redis-server is not installed (looked in /usr/bin and PATH); the Redis store is not "
                    "tested. Install the redis-server package to run these cases.";
         }
-        static std::atomic<int> counter{0};
-        m_redisPrefix = "test" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ":";
+        m_redisPrefix = makeRedisPrefix("test");
     } else {
         m_folder = makeTemporaryFolder();
     }

@@ -48,4 +48,8 @@ std::string storeKindName(const ::testing::TestParamInfo<StoreKind>& info);
 /// A fresh empty folder under the system's temporary folder.
 std::filesystem::path makeTemporaryFolder();
 
+/// A key prefix no other test in any run of this process has used, so tests that share the test
+/// redis-server never see each other's keys, even when a suite is repeated.
+std::string makeRedisPrefix(const std::string& purpose);
+
 } // namespace zerbtest
