@@ -1,6 +1,7 @@
 #include "engine/label/SystemLabel.h"
 
 #include "engine/base/Log.h"
+#include "engine/label/FallbackFont.h"
 #include "engine/label/LineBreaker.h"
 #include "engine/label/TrueTypeFont.h"
 #include "engine/label/Utf8.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -28,6 +30,14 @@ constexpr const char* INSTALLED_FONTS[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
+/// Installed fonts for the characters a label's font lacks: Hangul and Chinese, then symbols and
+/// emoji (in black and white), then the Latin, Greek and Cyrillic of DejaVu.
+constexpr const char* INSTALLED_FALLBACK_FONTS[] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
 bool isFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -37,6 +47,44 @@ bool isFile(const std::string& path) {
 std::map<std::string, std::string>& foundFontFiles() {
     static std::map<std::string, std::string> found;
     return found;
+}
+
+struct FallbackFonts {
+    std::vector<std::string> names;
+    /// The files, once looked up.
+    std::optional<std::vector<std::string>> files;
+};
+
+FallbackFonts& fallbackFonts() {
+    static FallbackFonts fonts;
+    return fonts;
+}
+
+/// The font file the game ships for `fontName` under "fonts/", or "".
+std::string shippedFontFile(const std::string& fontName) {
+    FileUtils& files = FileUtils::instance();
+    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
+        std::string path = files.fullPathForFilename("fonts/" + fontName + extension);
+        if (!path.empty()) {
+            return path;
+        }
+    }
+    return "";
+}
+
+/// The font of `file` at `pixelSize`, drawing what it lacks with the fallback fonts.
+std::shared_ptr<TrueTypeFont> openWithFallbacks(const std::string& file, int pixelSize) {
+    std::shared_ptr<TrueTypeFont> main = TrueTypeFont::open(file, pixelSize);
+    if (!main) {
+        return nullptr;
+    }
+    std::vector<std::shared_ptr<TrueTypeFont>> fallbacks;
+    for (const std::string& fallback : SystemLabel::getFallbackFontFiles()) {
+        if (fallback != file) {
+            fallbacks.push_back(TrueTypeFont::open(fallback, pixelSize));
+        }
+    }
+    return fallbacks.empty() ? main : std::make_shared<FallbackFont>(main, std::move(fallbacks));
 }
 
 } // namespace
@@ -75,14 +123,8 @@ std::string SystemLabel::findFontFile(const std::string& fontName) {
     if (auto it = found.find(fontName); it != found.end()) {
         return it->second;
     }
-    std::string path;
+    std::string path = shippedFontFile(fontName);
     FileUtils& files = FileUtils::instance();
-    for (const char* extension : {".ttf", ".otf", ".ttc"}) {
-        path = files.fullPathForFilename("fonts/" + fontName + extension);
-        if (!path.empty()) {
-            break;
-        }
-    }
     if (path.empty()) {
         // A name that is itself a font file.
         std::string extension = std::filesystem::path(fontName).extension().string();
@@ -107,6 +149,31 @@ std::string SystemLabel::findFontFile(const std::string& fontName) {
 
 void SystemLabel::forgetFontFiles() {
     foundFontFiles().clear();
+    fallbackFonts().files.reset();
+}
+
+void SystemLabel::setFallbackFonts(std::vector<std::string> fontNames) {
+    fallbackFonts().names = std::move(fontNames);
+    fallbackFonts().files.reset();
+}
+
+std::vector<std::string> SystemLabel::getFallbackFontFiles() {
+    FallbackFonts& fonts = fallbackFonts();
+    if (!fonts.files) {
+        std::vector<std::string> files;
+        for (const std::string& name : fonts.names) {
+            if (std::string path = shippedFontFile(name); !path.empty()) {
+                files.push_back(path);
+            }
+        }
+        for (const char* installed : INSTALLED_FALLBACK_FONTS) {
+            if (isFile(installed)) {
+                files.emplace_back(installed);
+            }
+        }
+        fonts.files = std::move(files);
+    }
+    return *fonts.files;
 }
 
 void SystemLabel::setString(const std::string& text) {
@@ -166,7 +233,7 @@ void SystemLabel::refresh() {
     m_density = static_cast<float>(FileUtils::instance().getPictureDensity());
     std::string file = findFontFile(m_fontName);
     m_font = file.empty() ? nullptr
-                          : TrueTypeFont::open(file, static_cast<int>(std::lround(m_fontSize * m_density)));
+                          : openWithFallbacks(file, static_cast<int>(std::lround(m_fontSize * m_density)));
     if (m_font && !m_text.empty()) {
         const TrueTypeFont& font = *m_font;
         int outline = outlinePixels();

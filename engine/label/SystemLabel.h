@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,7 +18,9 @@ class TrueTypeFont;
 ///
 /// Font names map to font files: a file under the resource folder "fonts/" named after the font
 /// ("fonts/<name>.ttf", ".otf" or ".ttc"); for "HiraKakuProN-W6" and other Japanese names without
-/// a file, the installed IPA Gothic or Noto CJK font; for any other name, a default font. The
+/// a file, the installed IPA Gothic or Noto CJK font; for any other name, a default font.
+/// Characters the font lacks are drawn with the first fallback font that has them
+/// (`setFallbackFonts`), so names in any script show. The
 /// text (UTF-8, "\n" for line breaks) is drawn in the text colour, over an outline of the given
 /// width in the outline colour when one is enabled. Without dimensions the content size is the
 /// text block; with dimensions it is the dimensions, the text is wrapped to their width and
@@ -69,6 +72,13 @@ public:
     static std::string findFontFile(const std::string& fontName);
     /// Looks every name up again on next use (the resource root changed).
     static void forgetFontFiles();
+    /// Fonts for the characters a label's font lacks, tried in this order: the files these names
+    /// map to in the resource folder "fonts/" (as a label's font name does; a name without a file
+    /// is skipped), then the installed fonts of wide coverage that are there (Noto CJK, Symbola,
+    /// DejaVu Sans). Labels created afterwards use them.
+    static void setFallbackFonts(std::vector<std::string> fontNames);
+    /// The fallback font files, in the order they are tried.
+    static std::vector<std::string> getFallbackFontFiles();
 
     /// The rendered picture, rendered now if a change is pending; nullptr for an empty text or
     /// an unusable font.

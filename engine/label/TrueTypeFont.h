@@ -18,6 +18,8 @@ public:
     struct Picture {
         int width = 0;
         int height = 0;
+        /// Rows from the top row down to the baseline of the letters.
+        int baseline = 0;
         std::vector<uint8_t> rgba;
     };
 
@@ -34,6 +36,8 @@ public:
 
     /// Distance between two baselines, in pixels, with an outline `outline` pixels wide.
     virtual int getLineSkip(int outline) const = 0;
+    /// Whether the font has a glyph of its own for `codePoint` (not its box for missing ones).
+    virtual bool hasGlyph(char32_t codePoint) const = 0;
     /// Width of a UTF-8 line in pixels, with an outline `outline` pixels wide.
     virtual int measureWidth(const std::string& line, int outline) const = 0;
     /// The line in `color`, under which an outline `outline` pixels wide is drawn in

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "game/app/GameFonts.h"
 #include "game/app/LocalNotification.h"
 #include "game/app/SceneTitle.h"
 #include "game/battle/SceneGame.h"
@@ -39,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);
     director.setAnimationInterval(1.0 / 60);
     PlayerSettings::apply();
+    GameFonts::useFallbackFonts();
     director.runWithScene(SceneTitle::scene());
     return true;
 }

@@ -90,6 +90,10 @@ int SdlTrueTypeFont::getLineSkip(int outline) const {
     return TTF_FontLineSkip(withOutline(0)) + 2 * std::max(outline, 0);
 }
 
+bool SdlTrueTypeFont::hasGlyph(char32_t codePoint) const {
+    return TTF_GlyphIsProvided32(m_font, static_cast<Uint32>(codePoint)) != 0;
+}
+
 int SdlTrueTypeFont::measureWidth(const std::string& line, int outline) const {
     if (line.empty()) {
         return 0;
@@ -114,6 +118,7 @@ SdlTrueTypeFont::Picture SdlTrueTypeFont::render(const std::string& line, Color4
         return {};
     }
     Picture picture = toPicture(text.get());
+    picture.baseline = TTF_FontAscent(m_font);
     if (outline <= 0) {
         return picture;
     }
@@ -123,6 +128,7 @@ SdlTrueTypeFont::Picture SdlTrueTypeFont::render(const std::string& line, Color4
         return picture;
     }
     Picture combined = toPicture(edge.get());
+    combined.baseline = picture.baseline + outline;
     blendOver(combined, picture, outline, outline);
     return combined;
 }

@@ -19,6 +19,7 @@ public:
     SdlTrueTypeFont& operator=(const SdlTrueTypeFont&) = delete;
 
     int getLineSkip(int outline) const override;
+    bool hasGlyph(char32_t codePoint) const override;
     int measureWidth(const std::string& line, int outline) const override;
     Picture render(const std::string& line, Color4B color, int outline, Color4B outlineColor) const override;
 

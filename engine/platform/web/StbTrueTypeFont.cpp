@@ -69,6 +69,10 @@ int StbTrueTypeFont::getLineSkip(int outline) const {
     return m_lineSkip + 2 * std::max(outline, 0);
 }
 
+bool StbTrueTypeFont::hasGlyph(char32_t codePoint) const {
+    return stbtt_FindGlyphIndex(&m_file->info, static_cast<int>(codePoint)) != 0;
+}
+
 float StbTrueTypeFont::advanceOf(const std::u32string& codePoints) const {
     float pen = 0;
     int previous = 0;
@@ -131,6 +135,7 @@ StbTrueTypeFont::Coverage StbTrueTypeFont::rasterise(const std::u32string& codeP
     coverage.height = bottom - top + 2 * margin;
     coverage.alpha.assign(static_cast<size_t>(coverage.width) * coverage.height, 0);
     int baseline = margin - top;
+    coverage.baseline = baseline;
     std::vector<unsigned char> glyphPixels;
     for (const Placed& place : placed) {
         int w = place.x1 - place.x0;
@@ -204,6 +209,7 @@ StbTrueTypeFont::Picture StbTrueTypeFont::render(const std::string& line, Color4
     Picture picture;
     picture.width = text.width;
     picture.height = text.height;
+    picture.baseline = text.baseline;
     picture.rgba.resize(text.alpha.size() * 4);
     for (size_t i = 0; i < text.alpha.size(); ++i) {
         // The text laid over its outline, both with straight alpha.

@@ -25,6 +25,7 @@ public:
     ~StbTrueTypeFont() override;
 
     int getLineSkip(int outline) const override;
+    bool hasGlyph(char32_t codePoint) const override;
     int measureWidth(const std::string& line, int outline) const override;
     Picture render(const std::string& line, Color4B color, int outline, Color4B outlineColor) const override;
 
@@ -34,6 +35,7 @@ private:
     struct Coverage {
         int width = 0;
         int height = 0;
+        int baseline = 0;
         std::vector<uint8_t> alpha;
     };
 
