@@ -82,6 +82,9 @@ void addServeOptions(CLI::App& serve, CommandLine& line) {
                "seconds an idle connection stays open (default 5)");
     addSeconds(serve, "--request-timeout", line.http.requestDeadline, 1, 3600,
                "seconds for a whole request, headers and body (default 5)");
+    addSeconds(serve, "--reward-claim-timeout", line.store.redis.rewardClaimTimeout, 1, 3600,
+               "Redis: seconds after which a reward claim left open by a server that died is called off "
+               "and its coins queued again (default 60)");
     serve
         .add_option("--max-connections", line.http.maxConnections, "open connections at most (default 10000)")
         ->check(CLI::Range(1, 10'000'000));

@@ -41,35 +41,87 @@ redis.call('RPUSH', KEYS[2], ARGV[1])
 return 1
 )lua";
 
-// A reward check claims the queued grants under a token of its own and records the claim, so that
-// a check whose answer never reached the server can be called off (kCancelClaimScript) and its
-// coins queued again, and so that running the same check twice takes nothing twice.
-// KEYS: rewards list, claim record. ARGV: how long a claim record is kept, in seconds.
-// Returns the coins claimed, or -1 when the check was called off before it ran.
+// A reward check claims the queued grants under a token of its own, records the claim, and pays the
+// coins only once it has settled the claim (kSettleClaimScript). A claim that is not settled is
+// called off: at once by the server that made it when it cannot tell how the check went
+// (kCallOffClaimScript), or, when that server died first, by whichever server sweeps claims older
+// than the claim timeout (kSweepClaimScript). Calling off queues the coins again, so the player's
+// next check collects them; each of these scripts changes a claim only in the state it expects,
+// so they may run in any order, repeatedly and on several servers at once, and still pay a grant
+// once.
+//
+// A claim record holds the coins while claimed ("500"), then "paid:500" or "cancelled"; the claims
+// index is a sorted set of the claims still open, "<user id> <token>" by the time they were made.
+
+// KEYS: rewards list, claim record, claims index. ARGV: index member.
+// Returns the coins claimed (0: nothing was queued, no claim made), or -1 when the check was called
+// off before it ran. Running the same check again returns what it claimed the first time.
 constexpr const char* kTakeRewardsScript = R"lua(
 local claimed = redis.call('GET', KEYS[2])
 if claimed == 'cancelled' then return -1 end
-if claimed then return tonumber(claimed) end
+if claimed then return tonumber(claimed) or -1 end
 local total = 0
 for _, coins in ipairs(redis.call('LRANGE', KEYS[1], 0, -1)) do total = total + tonumber(coins) end
+if total == 0 then return 0 end
 redis.call('DEL', KEYS[1])
-redis.call('SET', KEYS[2], total, 'EX', ARGV[1])
+redis.call('SET', KEYS[2], total)
+redis.call('ZADD', KEYS[3], redis.call('TIME')[1], ARGV[1])
 return total
 )lua";
 
-// Calls a check off: queues what it claimed again, or, when it has not run yet, makes sure it
-// never claims anything. Running it again changes nothing more. KEYS: rewards list, claim
-// record. ARGV: how long a claim record is kept, in seconds.
-constexpr const char* kCancelClaimScript = R"lua(
+// Settles a claim, after which its coins are the player's. KEYS: claim record, claims index.
+// ARGV: index member, how long the record is kept. Returns the coins, or -1 when the claim was
+// called off first (its coins are queued again).
+constexpr const char* kSettleClaimScript = R"lua(
+local claimed = redis.call('GET', KEYS[1])
+local coins = tonumber(claimed)
+if not coins then return -1 end
+redis.call('SET', KEYS[1], 'paid:' .. claimed, 'EX', ARGV[2])
+redis.call('ZREM', KEYS[2], ARGV[1])
+return coins
+)lua";
+
+// Calls off a check whose server does not know how it went: queues what it claimed again, also
+// after a settling whose answer was lost (the player got no coins), or, when the check has not run
+// yet, makes sure it never claims anything. KEYS: rewards list, claim record, claims index.
+// ARGV: index member, how long the record is kept.
+constexpr const char* kCallOffClaimScript = R"lua(
 local claimed = redis.call('GET', KEYS[2])
 if claimed == 'cancelled' then return 0 end
-if claimed and tonumber(claimed) > 0 then redis.call('RPUSH', KEYS[1], claimed) end
-redis.call('SET', KEYS[2], 'cancelled', 'EX', ARGV[1])
+if claimed then redis.call('RPUSH', KEYS[1], string.match(claimed, '%d+$')) end
+redis.call('SET', KEYS[2], 'cancelled', 'EX', ARGV[2])
+redis.call('ZREM', KEYS[3], ARGV[1])
 return 1
 )lua";
 
-/// How long a claim record is kept: far longer than any stall a check can outlast.
+// KEYS: claims index. ARGV: claim timeout in seconds, how many at most. The open claims older than
+// the timeout: their servers have died, or stalled for far longer than a check may take.
+constexpr const char* kStaleClaimsScript = R"lua(
+local before = tonumber(redis.call('TIME')[1]) - tonumber(ARGV[1])
+return redis.call('ZRANGEBYSCORE', KEYS[1], '-inf', before, 'LIMIT', 0, tonumber(ARGV[2]))
+)lua";
+
+// Calls off a claim that is still open and older than the claim timeout, and nothing else.
+// KEYS: rewards list, claim record, claims index. ARGV: index member, how long the record is
+// kept, claim timeout in seconds. Returns 1 when it called the claim off.
+constexpr const char* kSweepClaimScript = R"lua(
+local since = redis.call('ZSCORE', KEYS[3], ARGV[1])
+if not since or tonumber(since) > tonumber(redis.call('TIME')[1]) - tonumber(ARGV[3]) then return 0 end
+local claimed = redis.call('GET', KEYS[2])
+if tonumber(claimed) then redis.call('RPUSH', KEYS[1], claimed) end
+redis.call('SET', KEYS[2], 'cancelled', 'EX', ARGV[2])
+redis.call('ZREM', KEYS[3], ARGV[1])
+return 1
+)lua";
+
+/// How long a settled or called-off claim's record is kept: far longer than any stall a check can
+/// outlast, so that a check that Redis runs late still finds it. Open claims are kept until they
+/// are settled or called off.
 constexpr const char* kClaimRecordSeconds = "86400";
+/// Open claims called off by one sweep at most; claims are left behind only by servers that died.
+constexpr const char* kSweepBatch = "100";
+/// Sweeps for claims left open come at least this far apart.
+constexpr std::chrono::milliseconds kShortestSweepPeriod{1000};
 /// Between tries to call off a check while Redis does not answer.
 constexpr auto kCancelRetryPause = std::chrono::milliseconds(200);
 
@@ -100,18 +152,19 @@ std::string_view stringOf(const redisReply* reply) {
 
 RedisRankingStore::RedisRankingStore(RedisSettings settings)
     : m_pool(std::move(settings)), m_playerCountKey(m_pool.settings().keyPrefix + "players"),
-      m_rankingKey(m_pool.settings().keyPrefix + "ranking") {
+      m_rankingKey(m_pool.settings().keyPrefix + "ranking"),
+      m_claimsKey(m_pool.settings().keyPrefix + "reward-claims") {
     withConnection(Retry::Never, [](RedisConnection& connection) { connection.command({"PING"}); });
-    m_callOffThread = std::thread([this] { callOffLoop(); });
+    m_housekeepingThread = std::thread([this] { housekeepingLoop(); });
 }
 
 RedisRankingStore::~RedisRankingStore() {
     {
-        std::lock_guard lock(m_callOffMutex);
+        std::lock_guard lock(m_housekeepingMutex);
         m_stopping = true;
     }
-    m_callOffWake.notify_one();
-    m_callOffThread.join();
+    m_housekeepingWake.notify_one();
+    m_housekeepingThread.join();
 }
 
 bool RedisRankingStore::addPlayer(const std::string& userId, const std::string& name) {
@@ -188,41 +241,54 @@ bool RedisRankingStore::grantReward(const std::string& userId, int64_t coins) {
 }
 
 int64_t RedisRankingStore::takeRewards(const std::string& userId) {
-    const std::string token = newRandomToken();
-    int64_t total = 0;
+    const ClaimedCheck check{userId, newRandomToken()};
+    const std::string member = check.indexMember();
+    int64_t claimed = 0;
+    int64_t settled = 0;
     try {
-        // A retry is harmless: the same token claims nothing twice.
+        // Retries are harmless: the same token claims nothing twice, and a claim settled twice
+        // answers -1 the second time, which calls the check off rather than paying it twice.
         withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
-            total = integerReply(connection.command(
-                {"EVAL", kTakeRewardsScript, "2", rewardsKey(userId), claimKey(token), kClaimRecordSeconds}));
+            claimed = integerReply(connection.command({"EVAL", kTakeRewardsScript, "3", rewardsKey(userId),
+                                                       claimKey(check.token), m_claimsKey, member}));
         });
-    } catch (const RedisConnectionLost&) {
-        // Redis may have run the check without the answer coming back (a stall past the time-out),
-        // or may still run it. Either way the coins must not be lost: the check is called off in
-        // the background, which queues whatever it claimed again, and the player's next check
-        // collects them.
-        callOff(userId, token);
+        // The coins are the player's only once the claim is settled: a claim left open, by a
+        // server that died meanwhile, is called off by a sweep and so must not be paid.
+        if (claimed > 0) {
+            withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+                settled =
+                    integerReply(connection.command({"EVAL", kSettleClaimScript, "2", claimKey(check.token),
+                                                     m_claimsKey, member, kClaimRecordSeconds}));
+            });
+        }
+    } catch (const StoreError&) {
+        // Redis may have run the check or its settling without the answer coming back (a stall
+        // past the time-out), or may still run them. Either way the coins must not be lost: the
+        // check is called off in the background, which queues whatever it claimed again, and the
+        // player's next check collects them.
+        callOff(check);
         throw;
     }
-    if (total < 0) {
+    if (claimed < 0 || settled < 0) {
         throw StoreError("Redis: the reward check was called off");
     }
-    return total;
+    return claimed;
 }
 
-void RedisRankingStore::callOff(const std::string& userId, const std::string& token) {
+void RedisRankingStore::callOff(const ClaimedCheck& check) {
     {
-        std::lock_guard lock(m_callOffMutex);
-        m_checksToCallOff.push_back({userId, token});
+        std::lock_guard lock(m_housekeepingMutex);
+        m_checksToCallOff.push_back(check);
     }
-    m_callOffWake.notify_one();
+    m_housekeepingWake.notify_one();
 }
 
 bool RedisRankingStore::tryToCallOff(const ClaimedCheck& check) {
     try {
         withConnection(Retry::Never, [&](RedisConnection& connection) {
-            connection.command({"EVAL", kCancelClaimScript, "2", rewardsKey(check.userId),
-                                claimKey(check.token), kClaimRecordSeconds});
+            connection.command({"EVAL", kCallOffClaimScript, "3", rewardsKey(check.userId),
+                                claimKey(check.token), m_claimsKey, check.indexMember(),
+                                kClaimRecordSeconds});
         });
         return true;
     } catch (const StoreError&) {
@@ -230,25 +296,71 @@ bool RedisRankingStore::tryToCallOff(const ClaimedCheck& check) {
     }
 }
 
-void RedisRankingStore::callOffLoop() {
-    std::unique_lock lock(m_callOffMutex);
+void RedisRankingStore::sweepStaleClaims() {
+    const std::string timeout = std::to_string(m_pool.settings().rewardClaimTimeout.count());
+    try {
+        std::vector<std::string> stale;
+        withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+            const RedisReply reply =
+                connection.command({"EVAL", kStaleClaimsScript, "1", m_claimsKey, timeout, kSweepBatch});
+            if (reply->type != REDIS_REPLY_ARRAY) {
+                throw StoreError("Redis: unexpected reply to the claims sweep");
+            }
+            stale.clear();
+            for (std::size_t i = 0; i < reply->elements; ++i) {
+                stale.emplace_back(stringOf(reply->element[i]));
+            }
+        });
+        for (const std::string& member : stale) {
+            const std::size_t space = member.find(' ');
+            if (space == std::string::npos) {
+                continue; // Not written by this server.
+            }
+            const std::string userId = member.substr(0, space);
+            const std::string token = member.substr(space + 1);
+            withConnection(Retry::OnStaleConnection, [&](RedisConnection& connection) {
+                connection.command({"EVAL", kSweepClaimScript, "3", rewardsKey(userId), claimKey(token),
+                                    m_claimsKey, member, kClaimRecordSeconds, timeout});
+            });
+        }
+    } catch (const StoreError&) {
+        // Redis does not answer now; the next sweep tries again.
+    }
+}
+
+void RedisRankingStore::housekeepingLoop() {
+    // Claims left by servers that died are swept at start and then every little while.
+    const auto sweepPeriod = std::max<std::chrono::milliseconds>(
+        kShortestSweepPeriod, std::chrono::milliseconds(m_pool.settings().rewardClaimTimeout) / 4);
+    auto nextSweep = std::chrono::steady_clock::now();
+    std::unique_lock lock(m_housekeepingMutex);
     for (;;) {
-        m_callOffWake.wait(lock, [this] { return m_stopping || !m_checksToCallOff.empty(); });
-        if (m_checksToCallOff.empty()) {
+        if (!m_checksToCallOff.empty()) {
+            const ClaimedCheck check = m_checksToCallOff.front();
+            lock.unlock();
+            // Calling off is safe to repeat, so it is tried until Redis answers.
+            const bool done = tryToCallOff(check);
+            lock.lock();
+            if (done) {
+                m_checksToCallOff.pop_front();
+            } else if (m_stopping) {
+                return;
+            } else {
+                m_housekeepingWake.wait_for(lock, kCancelRetryPause, [this] { return m_stopping; });
+            }
+            continue;
+        }
+        if (m_stopping) {
             return;
         }
-        const ClaimedCheck check = m_checksToCallOff.front();
-        lock.unlock();
-        // Calling off is safe to repeat, so it is tried until Redis answers.
-        const bool done = tryToCallOff(check);
-        lock.lock();
-        if (done) {
-            m_checksToCallOff.pop_front();
-        } else if (m_stopping) {
-            return;
-        } else {
-            m_callOffWake.wait_for(lock, kCancelRetryPause, [this] { return m_stopping; });
+        if (std::chrono::steady_clock::now() >= nextSweep) {
+            lock.unlock();
+            sweepStaleClaims();
+            lock.lock();
+            nextSweep = std::chrono::steady_clock::now() + sweepPeriod;
         }
+        m_housekeepingWake.wait_until(lock, nextSweep,
+                                      [this] { return m_stopping || !m_checksToCallOff.empty(); });
     }
 }
 
@@ -359,6 +471,10 @@ void RedisRankingStore::withConnection(Retry retry, const std::function<void(Red
 
 std::string RedisRankingStore::playerKey(const std::string& userId) const {
     return m_pool.settings().keyPrefix + "player:" + userId;
+}
+
+std::string RedisRankingStore::ClaimedCheck::indexMember() const {
+    return userId + " " + token;
 }
 
 std::string RedisRankingStore::claimKey(const std::string& token) const {

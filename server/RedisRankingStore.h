@@ -19,9 +19,15 @@ namespace ranking {
 ///   P + "players"        the number of registered players
 ///   P + "ranking"        sorted set: member id, score the player's best
 ///   P + "rewards:" + id  list of queued coin grants
-///   P + "reward-claim:" + token  what one reward check claimed, or "cancelled" (kept a day)
+///   P + "reward-claim:" + token  what one reward check claimed: the coins while the claim is
+///                      open, then "paid:" + coins or "cancelled" (kept a day)
+///   P + "reward-claims"  sorted set of the open claims: member id + " " + token, score the
+///                      time it was made (Unix seconds)
 /// Operations that read and then write run as Lua scripts, which Redis executes atomically, so
-/// instances need no lock of their own. Needs Redis 6.2 or newer (ZADD GT, ZRANGE REV).
+/// instances need no lock of their own. A thread of the store's own calls off reward checks
+/// whose outcome is unknown and, at start and every quarter of the claim timeout, claims that
+/// their servers left open (they died); either queues the claimed coins again. Needs Redis 6.2
+/// or newer (ZADD GT, ZRANGE REV).
 class RedisRankingStore final : public RankingStore {
 public:
     /// Connects once to check that Redis is reachable and accepts the login. Throws StoreError.
@@ -49,12 +55,17 @@ private:
     struct ClaimedCheck {
         std::string userId;
         std::string token;
+        /// Its entry in the claims index.
+        std::string indexMember() const;
     };
 
-    /// Hands a reward check whose outcome is unknown to the thread that calls checks off.
-    void callOff(const std::string& userId, const std::string& token);
+    /// Hands a reward check whose outcome is unknown to the housekeeping thread.
+    void callOff(const ClaimedCheck& check);
     bool tryToCallOff(const ClaimedCheck& check);
-    void callOffLoop();
+    /// Calls off the open claims older than the claim timeout, whoever made them.
+    void sweepStaleClaims();
+    /// The housekeeping thread: calls checks off, and sweeps.
+    void housekeepingLoop();
     std::string claimKey(const std::string& token) const;
 
     /// Runs `work` on a pooled connection. With Retry::OnStaleConnection, a connection failure on
@@ -68,12 +79,13 @@ private:
     RedisConnectionPool m_pool;
     const std::string m_playerCountKey;
     const std::string m_rankingKey;
+    const std::string m_claimsKey;
 
-    std::mutex m_callOffMutex;
-    std::condition_variable m_callOffWake;
+    std::mutex m_housekeepingMutex;
+    std::condition_variable m_housekeepingWake;
     std::deque<ClaimedCheck> m_checksToCallOff;
     bool m_stopping = false;
-    std::thread m_callOffThread;
+    std::thread m_housekeepingThread;
 };
 
 } // namespace ranking

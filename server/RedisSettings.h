@@ -18,6 +18,11 @@ struct RedisSettings {
     std::string keyPrefix = "zerb:";
     /// Limit for connecting and for each command's answer.
     std::chrono::milliseconds timeout{2000};
+    /// A reward check's claim that is still open after this long was left by a server that died
+    /// (or stalled far longer than a check may take): any server then calls it off and queues its
+    /// coins again. Calling off is safe at any age; this only decides how soon coins come back
+    /// and how long a live server may take to settle its claims.
+    std::chrono::seconds rewardClaimTimeout{60};
 };
 
 } // namespace ranking

@@ -7,6 +7,10 @@
 
 #include <signal.h>
 
+#include <ctime>
+#include <mutex>
+#include <thread>
+
 using namespace zerbtest;
 
 namespace {
@@ -101,6 +105,37 @@ TEST_F(RedisStoreTest, ScoresAndRankingsAnswer503WhileRedisStallsAndWorkAgainOnc
         EXPECT_EQ(ranking.status, 200) << ranking.body;
     }
     EXPECT_NE(ranking.body.find(R"("score":"30")"), std::string::npos) << ranking.body;
+}
+
+TEST_F(RedisStoreTest, AClaimLeftOpenIsQueuedAgainOnceHoweverManyServersSweepAtOnce) {
+    ranking::RedisSettings settings = m_redis->settings("sweep:");
+    settings.rewardClaimTimeout = std::chrono::seconds(1);
+    ranking::RedisConnection redis(settings);
+    // 500 coins claimed a minute ago by a check whose server died before it could settle it.
+    redis.command({"SET", "sweep:reward-claim:feed", "500"});
+    redis.command({"ZADD", "sweep:reward-claims", std::to_string(std::time(nullptr) - 60), "42 feed"});
+
+    // Each store sweeps as it starts.
+    std::mutex startedMutex;
+    std::vector<std::unique_ptr<ranking::RedisRankingStore>> started;
+    std::vector<std::thread> starting;
+    for (int i = 0; i < 8; ++i) {
+        starting.emplace_back([&] {
+            auto store = std::make_unique<ranking::RedisRankingStore>(settings);
+            std::lock_guard lock(startedMutex);
+            started.push_back(std::move(store));
+        });
+    }
+    for (std::thread& thread : starting) {
+        thread.join();
+    }
+    for (int attempt = 0; attempt < 250 && redis.command({"ZCARD", "sweep:reward-claims"})->integer > 0;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(redis.command({"GET", "sweep:reward-claim:feed"})->str, std::string("cancelled"));
+    EXPECT_EQ(started[0]->takeRewards("42"), 500);
+    EXPECT_EQ(started[1]->takeRewards("42"), 0);
 }
 
 TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayoutInTheChosenDatabase) {

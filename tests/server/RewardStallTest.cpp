@@ -1,9 +1,11 @@
+#include "server/RedisConnection.h"
 #include "server/RedisRankingStore.h"
 #include "server/support/RawConnection.h"
 #include "server/support/RedisProcess.h"
 #include "server/support/ServerProcess.h"
 
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 
 #include <signal.h>
 
@@ -12,6 +14,8 @@
 using namespace zerbtest;
 
 namespace {
+
+constexpr const char* kPlayer = "4821733190456611023";
 
 /// The body of a reward check's answer, or its status line when it is not 200.
 std::string checkReward(const ServerProcess& server, const std::string& userId) {
@@ -24,6 +28,19 @@ std::string checkReward(const ServerProcess& server, const std::string& userId) 
         return answer.substr(0, answer.find("\r\n"));
     }
     return answer.substr(answer.find("\r\n\r\n") + 4);
+}
+
+/// Checks until a check pays something other than 0 (the coins may come back a moment later) and
+/// returns what it paid, or "0" after ten seconds.
+std::string checkUntilPaid(const std::vector<const ServerProcess*>& servers, const std::string& userId) {
+    std::string paid = "0";
+    for (int attempt = 0; attempt < 50 && paid == "0"; ++attempt) {
+        paid = checkReward(*servers[attempt % servers.size()], userId);
+        if (paid == "0") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    return paid;
 }
 
 } // namespace
@@ -51,14 +68,55 @@ TEST(RewardStallTest, AGrantIsPaidExactlyOnceWhenRedisStallsPastTheTimeOutOfAChe
     EXPECT_EQ(stalled, "HTTP/1.1 503 Service Unavailable");
 
     // The coins are paid by a later check, and by one only.
-    std::string paid;
-    for (int attempt = 0; attempt < 50 && (paid.empty() || paid == "0"); ++attempt) {
-        paid = checkReward(server, "4821733190456611023");
-        if (paid == "0") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    EXPECT_EQ(paid, "500");
+    EXPECT_EQ(checkUntilPaid({&server}, "4821733190456611023"), "500");
     EXPECT_EQ(checkReward(server, "4821733190456611023"), "0");
     EXPECT_EQ(store.takeRewards("4821733190456611023"), 0);
+}
+
+TEST(RewardStallTest, AClaimLeftByAServerKilledDuringAStallIsPaidExactlyOnceAfterARestart) {
+    const std::optional<std::filesystem::path> executable = RedisProcess::findExecutable();
+    if (!executable) {
+        GTEST_SKIP() << "redis-server is not installed";
+    }
+    RedisProcess redis(*executable);
+    const ranking::RedisSettings settings = redis.settings("restart:");
+    ranking::RedisRankingStore store(settings);
+    ASSERT_TRUE(store.addPlayer(kPlayer, "Ann"));
+    ASSERT_TRUE(store.grantReward(kPlayer, 500));
+    const std::vector<std::string> options = {"--redis",
+                                              "127.0.0.1:" + std::to_string(redis.port()),
+                                              "--redis-prefix",
+                                              "restart:",
+                                              "--reward-claim-timeout",
+                                              "2"};
+
+    // The check reaches Redis while it is paused, and the server is killed before it gives up on
+    // it, so it can never call the check off. Redis then runs the check: the coins sit in a claim
+    // that nobody will settle.
+    auto server = std::make_unique<ServerProcess>(options);
+    redis.signal(SIGSTOP);
+    std::thread check([&] { checkReward(*server, kPlayer); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server->signalAndWait(SIGKILL);
+    check.join();
+    redis.signal(SIGCONT);
+    ranking::RedisConnection redisClient(settings);
+    const auto openClaims = [&] { return redisClient.command({"ZCARD", "restart:reward-claims"})->integer; };
+    for (int attempt = 0; attempt < 100 && openClaims() == 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(openClaims(), 1) << "the killed server's check never ran";
+    EXPECT_EQ(store.takeRewards(kPlayer), 0) << "the coins are claimed, not queued";
+
+    // Two servers start, as instances do after an outage, and both sweep: past the claim timeout
+    // the claim is called off once and the coins are paid once.
+    const ServerProcess first(options);
+    const ServerProcess second(options);
+    EXPECT_EQ(checkUntilPaid({&first, &second}, kPlayer), "500");
+    // Later sweeps leave the settled claim alone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_EQ(checkReward(first, kPlayer), "0");
+    EXPECT_EQ(checkReward(second, kPlayer), "0");
+    EXPECT_EQ(store.takeRewards(kPlayer), 0);
+    EXPECT_EQ(openClaims(), 0);
 }
