@@ -132,8 +132,21 @@ def title_picture(images, density):
     board.paste(scaled(images["ball.png"], 0.68), 355, 433)
     board.paste(rasterize(logo_svg(600, 197, 158), 600 * density, 197 * density), 568, 290)
     board.outlined_text((610, 410), "G くじょ大作戦!", 40, fill=(255, 242, 122, 255), width=6)
-    board.paste(_soft_shape(400, 66, density, "pill", (26, 16, 32, 150)), 568, 620)
-    board.outlined_text((568, 620), "TAP TO START", 38, width=6, latin=True)
+    return board.image
+
+
+# The call to start, drawn by the game over the title at (568, 620) of the picture: a phone taps,
+# a desktop presses a key or clicks. Frame name -> (words, pill width in points).
+TITLE_CALLS = {
+    "title_call_tap.png": ("TAP TO START", 400),
+    "title_call_keys.png": ("PRESS ANY KEY OR CLICK", 640),
+}
+TITLE_CALL_H = 66
+
+
+def title_call(words, width, density):
+    board = Board(_soft_shape(width, TITLE_CALL_H, density, "pill", (26, 16, 32, 150)), density)
+    board.outlined_text((width / 2, TITLE_CALL_H / 2), words, 38 if width < 500 else 34, width=6, latin=True)
     return board.image
 
 
@@ -153,23 +166,59 @@ HELP_TITLES = [
 
 HELP_W, HELP_H = 900, 520
 
+# The first page shows the controls of the device in the player's hands: the touch sticks
+# ("help_1.png"), the keyboard and mouse, or a gamepad. Frame suffix -> the three captions under
+# the movement, the charge and the launch.
+HELP_CONTROLS = {
+    "": (
+        "ひだりのスティックで\nロボットがいどう",
+        "ながおしで岩がチャージ!\nMPをつかって岩が大きくなる",
+        "はなすと岩を発射!\nGをまとめてつぶそう",
+    ),
+    "_keys": (
+        "W A S D キーで\nロボットがいどう",
+        "やじるしキーか マウスのボタンを\nおしつづけて 岩をチャージ!",
+        "はなすと岩を発射!\nマウスは ねらったほうへ",
+    ),
+    "_pad": (
+        "ひだりスティックで\nロボットがいどう",
+        "みぎスティックを たおしつづけて\n岩をチャージ!",
+        "もどすと岩を発射!\nBボタンでポーズ",
+    ),
+}
 
-def help_page(images, page, density):
+
+def help_page_names():
+    """Every help page's frame name: the five pages, and the first page's other devices."""
+    names = ["help_%d.png" % page for page in range(1, 6)]
+    return names + ["help_1%s.png" % suffix for suffix in HELP_CONTROLS if suffix]
+
+
+def help_page(images, page, density, controls=""):
     board = Board(rasterize(panel_svg(HELP_W, HELP_H, tone="#2f66c8"), HELP_W * density, HELP_H * density), density)
     board.outlined_text((HELP_W / 2, 38), HELP_TITLES[page - 1], 30, width=4)
     body, outlined_text = board.body, board.outlined_text
 
     if page == 1:
-        board.paste(scaled(images["cont_move.png"], 0.8), 150, 300)
-        board.paste(scaled(images["cont_btn.png"], 0.8), 150 + 30, 300 - 18)
-        body((150, 430), "ひだりのスティックで\nロボットがいどう", 22)
+        move_text, charge_text, launch_text = HELP_CONTROLS[controls]
+        if controls == "_keys":
+            board.paste(scaled(images["hint_keys_move.png"], 1.15), 150, 300)
+            board.paste(scaled(images["hint_keys_attack.png"], 1.15), 750, 300)
+        elif controls == "_pad":
+            board.paste(scaled(images["hint_pad_move.png"], 1.6), 150, 300)
+            board.paste(scaled(images["hint_pad_attack.png"], 1.6), 750, 300)
+            board.paste(scaled(images["hint_pad_pause.png"], 0.9), 750 + 80, 300 + 60)
+        else:
+            board.paste(scaled(images["cont_move.png"], 0.8), 150, 300)
+            board.paste(scaled(images["cont_btn.png"], 0.8), 150 + 30, 300 - 18)
+            board.paste(scaled(images["cont_attack.png"], 0.8), 750, 300)
+            board.paste(scaled(images["cont_btn.png"], 0.8), 750 - 30, 300 - 10)
+        body((150, 430), move_text, 22)
         board.paste(scaled(images["robo_a_0001.png"], 1.0), 450, 300)
         board.paste(scaled(images["ball_charge_0005.png"], 0.42), 450 + 40, 300 - 62)
         board.paste(scaled(images["ball.png"], 0.32), 450 + 40, 300 - 62)
-        body((450, 430), "ながおしで岩がチャージ!\nMPをつかって岩が大きくなる", 22)
-        board.paste(scaled(images["cont_attack.png"], 0.8), 750, 300)
-        board.paste(scaled(images["cont_btn.png"], 0.8), 750 - 30, 300 - 10)
-        body((750, 430), "はなすと岩を発射!\nGをまとめてつぶそう", 22)
+        body((450, 430), charge_text, 22 if controls != "_keys" else 20)
+        body((750, 430), launch_text, 22)
         body((HELP_W / 2, 118), "Gをたおしてスコアをかせごう! ロボットのHPがなくなるとおわり", 22)
     elif page == 2:
         items = [
@@ -228,6 +277,11 @@ def help_page(images, page, density):
 def pictures(images, density):
     """The composed pictures at density pixels per point, from drawings of the same density."""
     pics = {"top.png": title_picture(images, density), "bg.png": home_background(density)}
+    for name, (words, width) in TITLE_CALLS.items():
+        pics[name] = title_call(words, width, density)
     for page in range(1, 6):
         pics["help_%d.png" % page] = help_page(images, page, density)
+    for suffix in HELP_CONTROLS:
+        if suffix:
+            pics["help_1%s.png" % suffix] = help_page(images, 1, density, suffix)
     return pics

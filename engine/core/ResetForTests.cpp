@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/Rumble.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/label/BitmapFont.h"
@@ -33,6 +34,7 @@ void resetForTests() {
     VirtualSticks::instance().setBindings({});
     MenuFocus::instance().clear();
     Rumble::setMotor({});
+    LastInputDevice::setExpected(InputDevice::Touch);
     Random::setSource({});
 
     SpriteFrameCache::instance().removeAll();

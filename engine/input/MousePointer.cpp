@@ -1,5 +1,6 @@
 #include "engine/input/MousePointer.h"
 
+#include "engine/input/InputDevice.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
 
@@ -12,6 +13,7 @@ void MousePointer::press(MouseButton button, Vec2 point) {
     if (button == MouseButton::Other || m_aimingWith) {
         return;
     }
+    LastInputDevice::noteUsed(InputDevice::Mouse);
     bool left = button == MouseButton::Left;
     if (left && m_touches.isDown(MOUSE_FINGER)) {
         return;

@@ -15,7 +15,8 @@ enum class MouseButton { Left, Right, Other };
 /// MOUSE_FINGER. Where a stick can be aimed (VirtualSticks::setAim), the right button anywhere,
 /// and the left button pressed outside every stick and touch target, aim that stick at the
 /// pointer instead: its virtual finger pushes it towards the pointer while the button is held
-/// and lets go when the button is released. Other buttons do nothing. Points are design points.
+/// and lets go when the button is released. Other buttons do nothing; the two buttons count as the
+/// mouse's use (LastInputDevice). Points are design points.
 class MousePointer {
 public:
     static constexpr int MOUSE_FINGER = 0;

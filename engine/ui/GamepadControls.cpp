@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputDevice.h"
 #include "engine/ui/MenuFocus.h"
 
 #include <cmath>
@@ -13,6 +14,10 @@ GamepadControls::GamepadControls(TouchTracker& touches, VirtualSticks& sticks)
 
 void GamepadControls::setStick(PadStick stick, Vec2 position) {
     m_sticks.setPadStickDirection(stick, position);
+    // A resting stick drifts a little; only a push past the dead zone is the player's.
+    if (position.length() >= VirtualSticks::DEAD_ZONE) {
+        LastInputDevice::noteUsed(InputDevice::Gamepad);
+    }
     if (stick == PadStick::Left) {
         navigateWith(position);
     }
@@ -42,6 +47,7 @@ void GamepadControls::setButton(PadButton button, bool pressed) {
         }
         return;
     }
+    LastInputDevice::noteUsed(InputDevice::Gamepad);
     MenuFocus& focus = MenuFocus::instance();
     bool worked = false;
     switch (button) {

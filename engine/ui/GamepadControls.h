@@ -17,7 +17,8 @@ enum class PadButton { A, B, Start, Up, Down, Left, Right };
 /// its two sticks steer the on-screen sticks bound to them (VirtualSticks); while no stick can be
 /// touched (a menu, a pop-up), the left stick and the d-pad move the focus between the buttons
 /// (MenuFocus), A presses the focused one, B and Start press the screen's back button. A, B and
-/// Start that work no button reach the game as the keys Enter, Escape and Escape.
+/// Start that work no button reach the game as the keys Enter, Escape and Escape. Every button press
+/// and every stick pushed past the dead zone counts as the gamepad's use (LastInputDevice).
 class GamepadControls {
 public:
     /// How far a stick must lean to move the focus one button, and how far back it must come

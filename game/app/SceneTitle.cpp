@@ -11,9 +11,12 @@
 #include "game/app/NativeLauncher.h"
 #include "game/app/SceneManager.h"
 #include "game/screens/PopUpLayer.h"
+#include "game/screens/ShownControls.h"
 #include "game/store/LeadingDigits.h"
 #include "game/store/SaveKeys.h"
 #include "game/store/SoundEffect.h"
+
+#include <string>
 
 namespace {
 
@@ -21,6 +24,9 @@ constexpr const char* START_SOUND = "sound/start.mp3";
 /// "This device cannot keep your progress. Closing the app erases the records."
 constexpr const char* SAVE_WARNING =
     "この たんまつには\nしんこうを のこせません。\nアプリを とじると\nきろくが きえます。";
+
+/// Where the picture leaves room for the call to start, from its top edge.
+constexpr float CALL_FROM_TOP = 620;
 
 } // namespace
 
@@ -75,6 +81,17 @@ void SceneTitle::initView() {
     }
     picture->setPosition(winSize.width * 0.5f, winSize.height * 0.5f);
     addChild(picture);
+
+    // The call to start says what starts the game here: a tap, or a key or a click.
+    std::string callFrame = ShownControls::titleCall();
+    if (engine::Sprite* call = engine::Sprite::createWithSpriteFrameName(callFrame)) {
+        call->setPosition(picture->getContentSize().width * 0.5f,
+                          picture->getContentSize().height - CALL_FROM_TOP);
+        call->setTag(TAG_CALL);
+        picture->addChild(call);
+    } else {
+        engine::log::warn("title", "the call to start \"%s\" is missing", callFrame.c_str());
+    }
 }
 
 void SceneTitle::initSaveWarning() {

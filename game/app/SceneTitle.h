@@ -12,6 +12,9 @@ class SceneTitle : public engine::Layer, public PopUpLayerDelegate {
 public:
     /// Tag of the pop-up that says progress will not be kept.
     static constexpr int TAG_SAVE_WARNING = 1;
+    /// The call to start on the title picture: "title_call_tap.png", or "title_call_keys.png" where
+    /// the platform expects a keyboard.
+    static constexpr int TAG_CALL = 2;
 
     static engine::Scene* scene();
     static SceneTitle* create();

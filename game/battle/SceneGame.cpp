@@ -20,6 +20,7 @@
 #include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameCharacterSprite.h"
+#include "game/battle/PartsGameControlHints.h"
 #include "game/battle/PartsGameControllerSprite.h"
 #include "game/battle/PartsGameObstacleSprite.h"
 #include "game/screens/PopUpLayer.h"
@@ -369,17 +370,27 @@ void SceneGame::initView() {
     m_skipWaveButton = findChild<engine::Button>(m_header, TAG_HEADER_SKIP_WAVE, "skip-wave button");
     onButtonTapped(m_skipWaveButton, [this] { skipWave(); });
 
+    PartsGameControlHints::Places hintPlaces;
+    hintPlaces.moveStick = {origin.x + STICK_INSET, origin.y + STICK_INSET};
+    hintPlaces.attackStick = {origin.x + visibleSize.width - STICK_INSET, origin.y + STICK_INSET};
     if (PartsGameControllerSprite* left = PartsGameControllerSprite::create(true)) {
         left->delegate = this;
-        left->setPoint({origin.x + STICK_INSET, origin.y + STICK_INSET});
+        left->setPoint(hintPlaces.moveStick);
         left->setTag(TAG_STICK_LEFT);
         addChild(left);
+        hintPlaces.stickHalfHeight = left->getContentSize().height / 2;
     }
     if (PartsGameControllerSprite* right = PartsGameControllerSprite::create(false)) {
         right->delegate = this;
-        right->setPoint({origin.x + visibleSize.width - STICK_INSET, origin.y + STICK_INSET});
+        right->setPoint(hintPlaces.attackStick);
         right->setTag(TAG_STICK_RIGHT);
         addChild(right);
+    }
+    hintPlaces.pauseButton = pauseButton->getPosition();
+    hintPlaces.pauseHalfHeight = pauseButton->getContentSize().height / 2;
+    if (PartsGameControlHints* hints = PartsGameControlHints::create(hintPlaces)) {
+        hints->setTag(TAG_CONTROL_HINTS);
+        addChild(hints, Z_PAUSE_BUTTON);
     }
     // On the desktop a mouse aims the attack stick: rocks go where the pointer is.
     aimingScene = this;

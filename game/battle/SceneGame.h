@@ -59,6 +59,8 @@ public:
     /// Tags of the sticks, children of the scene.
     static constexpr int TAG_STICK_LEFT = 0;
     static constexpr int TAG_STICK_RIGHT = 1;
+    /// The pictures of the keys or gamepad controls beside the sticks (PartsGameControlHints).
+    static constexpr int TAG_CONTROL_HINTS = 11;
 
     /// Z-orders of the scene's children.
     /// Over the arena, the header and the sticks: the battle's feedback (PartsGameFeedbackLayer).

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "game/app/NativeLauncher.h"
 #include "game/screens/ScreenFit.h"
+#include "game/screens/ShownControls.h"
 #include "game/store/SoundEffect.h"
 
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* LAYOUT_FILE = "image/Help_1.json";
 constexpr const char* SOUND_PAGE = "sound/zerb.mp3";
 constexpr const char* SOUND_CLOSE = "sound/btn_ng.mp3";
+constexpr const char* FOLLOW_DEVICE_TIMER = "followDevice";
 
 constexpr int TAG_PAGE = 1;
 constexpr int TAG_PREVIOUS = 2;
@@ -92,6 +94,19 @@ bool SceneHelp::initView() {
     m_nextButton = dynamic_cast<engine::Button*>(root->getChildByTag(TAG_NEXT));
     setButtonEnabled(m_previousButton, false);
     setButtonEnabled(m_nextButton, true);
+
+    // The first page shows the controls of the device in the player's hands, even when the
+    // player picks up another one while reading it.
+    m_shownControls = ShownControls::current();
+    showPage();
+    schedule(
+        [this](float) {
+            if (ShownControls::current() != m_shownControls) {
+                m_shownControls = ShownControls::current();
+                showPage();
+            }
+        },
+        0, FOLLOW_DEVICE_TIMER);
     return true;
 }
 
@@ -138,7 +153,9 @@ void SceneHelp::tapBtn(engine::Ref* sender) {
 }
 
 void SceneHelp::showPage() {
-    if (m_pagePicture != nullptr) {
-        m_pagePicture->setSpriteFrame("help_" + std::to_string(m_currentPage) + ".png");
+    if (m_pagePicture == nullptr) {
+        return;
     }
+    m_pagePicture->setSpriteFrame(m_currentPage == 1 ? ShownControls::firstHelpPage(m_shownControls)
+                                                     : "help_" + std::to_string(m_currentPage) + ".png");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "game/screens/SceneHelpDelegate.h"
+#include "game/screens/ShownControls.h"
 
 namespace engine {
 class Button;
@@ -11,8 +12,9 @@ class Sprite;
 
 /// A full-screen overlay that pages through the five help pictures ("help_1.png" …
 /// "help_5.png") with a previous and a next button, laid out by "image/Help_1.json". It swallows
-/// every touch while shown, always opens on page 1, and closes itself with its close button after
-/// telling `delegate` (when one is set).
+/// every touch while shown, always opens on page 1, whose picture shows the controls of the device
+/// the player uses (ShownControls: "help_1.png", "help_1_keys.png" or "help_1_pad.png"), and closes itself
+/// with its close button after telling `delegate` (when one is set).
 class SceneHelp : public engine::Layer {
 public:
     static constexpr int PAGE_COUNT = 5;
@@ -36,6 +38,7 @@ private:
     void showPage();
 
     int m_currentPage = 1;
+    ShownControls::Kind m_shownControls = ShownControls::Kind::Touch;
     engine::Sprite* m_pagePicture = nullptr;
     engine::Button* m_previousButton = nullptr;
     engine::Button* m_nextButton = nullptr;

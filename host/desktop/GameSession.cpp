@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
@@ -72,6 +73,8 @@ bool GameSession::prepareServices() {
     engine::installSdlServices();
     engine::installDesktopServices();
     engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
+    // A desktop player starts with the keyboard and the mouse until they touch something else.
+    engine::LastInputDevice::setExpected(engine::InputDevice::Keyboard);
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setResourceRoot(resources);
     if (!m_options.dataDir.empty()) {

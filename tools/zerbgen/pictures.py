@@ -4,7 +4,7 @@ import os
 
 from PIL import Image, ImageEnhance
 
-from assets.art import arena, battle, bugs, robot, rock, screens, ui
+from assets.art import arena, battle, bugs, controls, robot, rock, screens, ui
 from assets.layouts.layouts import all_layouts, button_frames, pressed_name
 
 from .common import DENSITIES, out_path, rasterize_all, save_png, write_plist, write_text
@@ -14,7 +14,7 @@ from .pack import pack_sheet
 def render_all(density):
     """{frame name: image} of every drawn picture, at density pixels per point."""
     jobs = {}
-    for module in (robot, bugs, rock, battle, ui):
+    for module in (robot, bugs, rock, battle, controls, ui):
         for name, job in module.frames().items():
             if name in jobs:
                 raise RuntimeError("frame %s is drawn twice" % name)
@@ -57,8 +57,8 @@ def build_sheets(log, density):
     robot_names = list(robot.frames())
     bug_names = list(bugs.frames())
     rock_names = list(rock.frames())
-    battle_names = list(battle.frames())
-    common_names = list(ui.frames()) + ["top.png", "bg.png"] + ["help_%d.png" % p for p in range(1, 6)]
+    battle_names = list(battle.frames()) + list(controls.frames())
+    common_names = list(ui.frames()) + ["top.png", "bg.png"] + list(screens.TITLE_CALLS) + screens.help_page_names()
     # the home screen shows the standing robot from the common sheet, which the title has loaded
     common_names += ["robo_n_0001.png", "robo_n_red_0001.png"]
     sheets = {

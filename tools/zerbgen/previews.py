@@ -349,6 +349,7 @@ def build(log):
 
     c = fresh()
     c.frame("top.png", DESIGN_W / 2, DESIGN_H / 2)
+    c.frame("title_call_keys.png", DESIGN_W / 2, DESIGN_H - 620)
     save(c, "title.png")
 
     c = fresh()

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/MenuFocus.h"
@@ -106,6 +107,7 @@ bool HeadlessRunner::touch(TouchPhase phase, int id, Vec2 designPoint) {
     if (phase == TouchPhase::Began) {
         // A finger on the screen: the keys' and gamepad's focus goes away, as in the window.
         MenuFocus::instance().clear();
+        LastInputDevice::noteUsed(InputDevice::Touch);
     }
     return m_touches.handle(phase, id, designPoint);
 }
@@ -115,6 +117,9 @@ bool HeadlessRunner::touchAtPixel(TouchPhase phase, int id, Vec2 pixel) {
 }
 
 void HeadlessRunner::key(KeyCode key, bool pressed) {
+    if (pressed) {
+        LastInputDevice::noteUsed(InputDevice::Keyboard);
+    }
     if (!VirtualSticks::instance().handleKey(key, pressed) &&
         !MenuFocus::instance().handleKey(key, pressed, m_touches)) {
         Director::instance().getEventDispatcher().dispatchKey(key, pressed);

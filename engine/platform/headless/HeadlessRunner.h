@@ -69,13 +69,13 @@ public:
 
     /// Delivers one touch of finger `id` at a design point, dispatched at once. A Began for a
     /// finger already down, or another phase for a finger that is not down, is logged and
-    /// refused (false).
+    /// refused (false). A Began counts as the touch screen's use (LastInputDevice).
     bool touch(TouchPhase phase, int id, Vec2 designPoint);
     /// The same with a point in pixels of the pretended screen (origin top-left, y down).
     bool touchAtPixel(TouchPhase phase, int id, Vec2 pixel);
     /// Delivers a key as the window would: keys bound to a virtual stick steer it (the finger
     /// moves at the next step) and are not delivered as keys; every other key reaches the
-    /// keyboard listeners at once.
+    /// keyboard listeners at once. A press counts as the keyboard's use (LastInputDevice).
     void key(KeyCode key, bool pressed);
     /// key(pressed) then key(released).
     void pressKey(KeyCode key);

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/Rumble.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
@@ -127,6 +128,7 @@ bool SdlInput::handleEvent(const SDL_Event& event) {
         }
         Vec2 point = normalisedToDesign(event.tfinger.x, event.tfinger.y);
         if (event.type == SDL_FINGERDOWN) {
+            LastInputDevice::noteUsed(InputDevice::Touch);
             MenuFocus::instance().clear();
             int id = m_fingers.acquire(event.tfinger.fingerId);
             if (!m_touches.isDown(id)) {
@@ -170,6 +172,9 @@ void SdlInput::handleKey(const SDL_Event& event) {
         return;
     }
     bool pressed = event.type == SDL_KEYDOWN;
+    if (pressed) {
+        LastInputDevice::noteUsed(InputDevice::Keyboard);
+    }
     KeyCode key = keyCodeFromSdl(event.key.keysym.sym);
     if (!m_sticks.handleKey(key, pressed) && !MenuFocus::instance().handleKey(key, pressed, m_touches)) {
         Director::instance().getEventDispatcher().dispatchKey(key, pressed);

@@ -25,8 +25,9 @@ class VirtualSticks;
 /// without repeats; keys bound to a virtual stick steer it instead, and the arrows, Enter, Space
 /// and Escape work the buttons on screen (MenuFocus) where there are any. Of the gamepads,
 /// plugged in at any time, the first connected plays, as GamepadControls says, and shakes when the
-/// game asks (Rumble). A touch or a click hides the keys' focus. Points are converted with the
-/// director's current design-to-pixel mapping.
+/// game asks (Rumble). A touch or a click hides the keys' focus. Every finger put down, key pressed,
+/// mouse button or gamepad push tells LastInputDevice which device the player uses. Points are converted with
+/// the director's current design-to-pixel mapping.
 class SdlInput {
 public:
     /// `touches` and `sticks` must outlive this object.

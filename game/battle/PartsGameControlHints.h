@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "game/screens/ShownControls.h"
+
+#include <array>
+
+namespace engine {
+class Sprite;
+}
+
+/// Small pictures beside the battle's sticks and pause button that show how the device in the
+/// player's hands works them: W A S D and the arrows with the mouse, or a gamepad's sticks and
+/// B button. On a touch screen the sticks speak for themselves and nothing is shown. The player
+/// may change devices at any time; the pictures follow within a frame.
+class PartsGameControlHints : public engine::Node {
+public:
+    /// What the pictures stand beside, in world points.
+    struct Places {
+        engine::Vec2 moveStick;
+        engine::Vec2 attackStick;
+        engine::Vec2 pauseButton;
+        /// Half the sticks' and the pause button's heights, so the pictures keep clear of them.
+        float stickHalfHeight = 0;
+        float pauseHalfHeight = 0;
+    };
+
+    /// Autoreleased; nullptr when the pictures are missing from the frame cache (logged).
+    static PartsGameControlHints* create(const Places& places);
+
+    bool init(const Places& places);
+    ShownControls::Kind getShownKind() const { return m_shown; }
+    /// The three pictures: movement, attack, pause.
+    const std::array<engine::Sprite*, 3>& getPictures() const { return m_pictures; }
+
+private:
+    void show(ShownControls::Kind kind);
+
+    std::array<engine::Sprite*, 3> m_pictures{};
+    ShownControls::Kind m_shown = ShownControls::Kind::Touch;
+};
