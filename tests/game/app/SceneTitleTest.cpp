@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputDevice.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/TitleTestFixture.h"
@@ -44,6 +45,38 @@ TEST_F(SceneTitleTest, ShowsTheTitlePictureInTheMiddle) {
     EXPECT_EQ(picture->getPosition(), engine::Vec2(568, 426));
     EXPECT_EQ(audio->callsOf(engine::AudioCall::Operation::PreloadEffect).size(), 1u);
 }
+
+struct CallCase {
+    engine::InputDevice expected;
+    const char* call;
+};
+
+class SceneTitleCallTest : public SceneTitleTest, public ::testing::WithParamInterface<CallCase> {
+protected:
+    void TearDown() override {
+        engine::LastInputDevice::setExpected(engine::InputDevice::Touch);
+        SceneTitleTest::TearDown();
+    }
+};
+
+TEST_P(SceneTitleCallTest, TheCallToStartSaysWhatStartsTheGameOnThisPlatform) {
+    engine::LastInputDevice::setExpected(GetParam().expected);
+    launch();
+    engine::Node* call = nullptr;
+    for (engine::Node* child : title()->getChildren()) {
+        call = call != nullptr ? call : child->getChildByTag(SceneTitle::TAG_CALL);
+    }
+    auto* sprite = dynamic_cast<engine::Sprite*>(call);
+    ASSERT_NE(sprite, nullptr) << GetParam().call;
+    EXPECT_EQ(sprite->getSpriteFrameName(), GetParam().call);
+    // In the room the picture leaves for it, 620 points from its top.
+    EXPECT_EQ(sprite->getParent()->convertToWorldSpace(sprite->getPosition()), engine::Vec2(568, 232));
+}
+
+// A phone expects touches; a desktop its keyboard and mouse.
+INSTANTIATE_TEST_SUITE_P(Platforms, SceneTitleCallTest,
+                         ::testing::Values(CallCase{engine::InputDevice::Touch, "title_call_tap.png"},
+                                           CallCase{engine::InputDevice::Keyboard, "title_call_keys.png"}));
 
 TEST_F(SceneTitleTest, RegistrationIsRequestedWhenNoUsableUserIdIsStored) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "game/screens/SceneHelp.h"
 
 #include "../battle/BattleTestFixture.h"
+#include "engine/input/InputDevice.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 
@@ -98,6 +99,38 @@ TEST_F(SceneHelpTest, PagesForwardToFiveAndBack) {
     expectButton(TAG_PREVIOUS, false);
     help->tapBtn(button(TAG_PREVIOUS));
     EXPECT_EQ(help->getCurrentPage(), 1);
+}
+
+TEST_F(SceneHelpTest, TheFirstPageShowsTheControlsOfTheDeviceLastUsed) {
+    struct Case {
+        engine::InputDevice device;
+        const char* firstPage;
+    };
+    const Case cases[] = {
+        {engine::InputDevice::Touch, "help_1.png"},
+        {engine::InputDevice::Mouse, "help_1_keys.png"},
+        {engine::InputDevice::Keyboard, "help_1_keys.png"},
+        {engine::InputDevice::Gamepad, "help_1_pad.png"},
+    };
+    for (const Case& opened : cases) {
+        engine::LastInputDevice::noteUsed(opened.device);
+        ASSERT_NE(open(&delegate), nullptr);
+        EXPECT_EQ(pageFrame(), opened.firstPage);
+        // Picking up another device while reading turns the page's picture to it.
+        for (const Case& later : cases) {
+            engine::LastInputDevice::noteUsed(later.device);
+            step();
+            EXPECT_EQ(pageFrame(), later.firstPage) << "opened with " << opened.firstPage;
+        }
+        // The other pages are the same for every device, and page 1 comes back as the last one used.
+        press(TAG_NEXT);
+        engine::LastInputDevice::noteUsed(opened.device);
+        step();
+        EXPECT_EQ(pageFrame(), "help_2.png");
+        press(TAG_PREVIOUS);
+        EXPECT_EQ(pageFrame(), opened.firstPage);
+        help->removeFromParent();
+    }
 }
 
 TEST_F(SceneHelpTest, CloseTellsTheDelegateAndRemovesTheOverlay) {

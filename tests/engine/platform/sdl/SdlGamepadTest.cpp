@@ -1,4 +1,5 @@
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/Rumble.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,29 @@ TEST_F(SdlGamepadTest, TheDPadAndTheLeftStickMoveThroughAPopUpAPressesBGoesBack)
     press(pad, SDL_CONTROLLER_BUTTON_A);
     press(pad, SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(log, (std::vector<std::string>{"click no", "click yes", "click no", "click no"}));
+}
+
+TEST_F(SdlGamepadTest, APadCountsAsUsedWhenPressedOrPushedNotWhileItDrifts) {
+    SDL_JoystickID pad = attachPad();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        InputDevice after;
+    };
+    const Case cases[] = {
+        {"plugged in", [] {}, InputDevice::Keyboard},
+        {"a resting stick drifts", [&] { lean(pad, SDL_CONTROLLER_AXIS_RIGHTY, 4000); },
+         InputDevice::Keyboard},
+        {"a stick pushed", [&] { lean(pad, SDL_CONTROLLER_AXIS_RIGHTY, 20000); }, InputDevice::Gamepad},
+        {"a button", [&] { press(pad, SDL_CONTROLLER_BUTTON_A); }, InputDevice::Gamepad},
+        {"the d-pad", [&] { press(pad, SDL_CONTROLLER_BUTTON_DPAD_UP); }, InputDevice::Gamepad},
+    };
+    for (const Case& use : cases) {
+        LastInputDevice::setExpected(InputDevice::Keyboard);
+        use.act();
+        EXPECT_EQ(LastInputDevice::get(), use.after) << use.what;
+    }
+    LastInputDevice::setExpected(InputDevice::Touch);
 }
 
 TEST_F(SdlGamepadTest, OnlyThePadInPlayShakes) {

@@ -2,6 +2,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,36 @@ TEST_F(SdlInputTest, KeysArriveWithoutRepeatsAndStickKeysSteer) {
     EXPECT_EQ(events, (std::vector<std::string>{"pressed X", "released X", "pressed Escape",
                                                 "pressed Unknown", "began 101 (900, 200)",
                                                 "moved 101 (900, 240)", "ended 101 (900, 240)"}));
+}
+
+TEST_F(SdlInputTest, TheLastDeviceUsedIsTheOneThatLastPressedOrTouched) {
+    LastInputDevice::setExpected(InputDevice::Keyboard);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        InputDevice after;
+    };
+    const Step steps[] = {
+        {"a finger on the screen", [&] { finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f); }, InputDevice::Touch},
+        {"the mouse made from it", [&] { mouse(SDL_MOUSEBUTTONDOWN, 9, 9, SDL_TOUCH_MOUSEID); },
+         InputDevice::Touch},
+        {"the finger lifts", [&] { finger(SDL_FINGERUP, 7, 0.5f, 0.5f); }, InputDevice::Touch},
+        {"a key", [&] { key(SDL_KEYDOWN, SDLK_x); }, InputDevice::Keyboard},
+        {"the mouse only moves", [&] { mouse(SDL_MOUSEMOTION, 20, 20); }, InputDevice::Keyboard},
+        {"a mouse button", [&] { mouse(SDL_MOUSEBUTTONDOWN, 20, 20); }, InputDevice::Mouse},
+        {"the key comes up", [&] { key(SDL_KEYUP, SDLK_x); }, InputDevice::Mouse},
+        {"a key repeats", [&] { key(SDL_KEYDOWN, SDLK_w, 1); }, InputDevice::Mouse},
+        {"the right mouse button", [&] { mouse(SDL_MOUSEBUTTONDOWN, 20, 20, 0, SDL_BUTTON_RIGHT); },
+         InputDevice::Mouse},
+        {"a stick key", [&] { key(SDL_KEYDOWN, SDLK_w); }, InputDevice::Keyboard},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(LastInputDevice::get(), step.after) << step.what;
+    }
+    mouse(SDL_MOUSEBUTTONUP, 20, 20);
+    key(SDL_KEYUP, SDLK_w);
+    LastInputDevice::setExpected(InputDevice::Touch);
 }
 
 TEST_F(SdlInputTest, ReleasingAllLiftsFingersSoSticksLetGo) {

@@ -1,0 +1,86 @@
+#include "game/battle/PartsGameControlHints.h"
+
+#include "BattleTestFixture.h"
+#include "engine/input/InputDevice.h"
+#include "engine/scene/Sprite.h"
+#include "game/battle/SceneGame.h"
+#include "game/store/SaveKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+class PartsGameControlHintsTest : public zerbtest::BattleTestFixture {
+protected:
+    PartsGameControlHints* startBattle() {
+        SaveKeys::helpFinished.write(1);
+        game = SceneGame::create();
+        scene->addChild(game);
+        return dynamic_cast<PartsGameControlHints*>(game->getChildByTag(SceneGame::TAG_CONTROL_HINTS));
+    }
+
+    SceneGame* game = nullptr;
+};
+
+struct DeviceCase {
+    engine::InputDevice device;
+    /// The movement, attack and pause pictures; empty when none are shown.
+    std::array<const char*, 3> frames;
+};
+
+const DeviceCase DEVICES[] = {
+    {engine::InputDevice::Touch, {"", "", ""}},
+    {engine::InputDevice::Mouse, {"hint_keys_move.png", "hint_keys_attack.png", "hint_keys_pause.png"}},
+    {engine::InputDevice::Keyboard, {"hint_keys_move.png", "hint_keys_attack.png", "hint_keys_pause.png"}},
+    {engine::InputDevice::Gamepad, {"hint_pad_move.png", "hint_pad_attack.png", "hint_pad_pause.png"}},
+};
+
+void expectShown(const PartsGameControlHints& hints, const DeviceCase& expected, const std::string& when) {
+    for (size_t i = 0; i < expected.frames.size(); ++i) {
+        engine::Sprite* picture = hints.getPictures()[i];
+        std::string shown = picture->isVisible() ? picture->getSpriteFrameName() : "";
+        EXPECT_EQ(shown, expected.frames[i]) << when << ", picture " << i;
+    }
+}
+
+TEST_F(PartsGameControlHintsTest, TheBattleShowsTheControlsOfTheDeviceInHandAndFollowsAChange) {
+    for (const DeviceCase& first : DEVICES) {
+        engine::LastInputDevice::noteUsed(first.device);
+        PartsGameControlHints* hints = startBattle();
+        ASSERT_NE(hints, nullptr);
+        expectShown(*hints, first, "at the start with " + std::string(first.frames[0]));
+        for (const DeviceCase& next : DEVICES) {
+            engine::LastInputDevice::noteUsed(next.device);
+            step();
+            expectShown(*hints, next, "switched from " + std::string(first.frames[0]));
+        }
+        game->removeFromParent();
+        step();
+    }
+}
+
+TEST_F(PartsGameControlHintsTest, PicturesKeepClearOfTheSticksAndThePauseButton) {
+    engine::LastInputDevice::noteUsed(engine::InputDevice::Keyboard);
+    PartsGameControlHints* hints = startBattle();
+    ASSERT_NE(hints, nullptr);
+    const engine::Node* sticks[] = {game->getChildByTag(SceneGame::TAG_STICK_LEFT),
+                                    game->getChildByTag(SceneGame::TAG_STICK_RIGHT)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(sticks[i], nullptr);
+        engine::Rect picture = hints->getPictures()[i]->getBoundingBox();
+        engine::Rect stick = sticks[i]->getBoundingBox();
+        EXPECT_GT(picture.getMinY(), stick.getMaxY()) << "above stick " << i;
+        EXPECT_NEAR(picture.getMidX(), stick.getMidX(), 1) << "over stick " << i;
+    }
+    // The pause picture hangs under the pause button, inside the visible area.
+    engine::Rect pause = hints->getPictures()[2]->getBoundingBox();
+    engine::Rect visible{engine::Director::instance().getVisibleOrigin(),
+                         engine::Director::instance().getVisibleSize()};
+    EXPECT_TRUE(visible.containsPoint({pause.getMinX(), pause.getMinY()}));
+    EXPECT_TRUE(visible.containsPoint({pause.getMaxX(), pause.getMaxY()}));
+}
+
+} // namespace
