@@ -1,4 +1,5 @@
 #include "CombatSceneFixture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
@@ -92,12 +93,13 @@ TEST_F(BattleFeedbackTest, OnlyAFullyChargedRockShakesWhenItBreaks) {
     startBattle();
     for (bool full : {false, true}) {
         SCOPED_TRACE(full);
-        PartsGameRockSprite* rock = PartsGameRockSprite::create();
+        // Held here too, so the test can still ask the rock whether it left the arena.
+        engine::RefPtr<PartsGameRockSprite> rock(PartsGameRockSprite::create());
         rock->setTag(ArenaTags::TAG_ROCK_LAUNCHED);
         rock->setRockCharge(full ? data->getRockMaxCharge() : data->getRockMaxCharge() - 1);
         rock->setPosition(robot->getPosition());
         rock->setRockVec({-1, 0}); // towards the arena's wall, where it breaks
-        map->addChild(rock);
+        map->addChild(rock.get());
         float largest = 0;
         for (int i = 0; i < 600 && rock->getParent() != nullptr; ++i) {
             largest = std::max(largest, largestShake(1));
