@@ -128,6 +128,76 @@ def row_svg(w, h, tone="#fff4d6", edge="#d8b98a"):
     return str(svg)
 
 
+# each shop item's badge: a round plate in its own colour with a picture of what it does
+SHOP_ICON_TONES = ["#ff9a2e", "#ffc21f", "#2f86de", "#ff6f91", "#3fbf5f", "#8b5cf6", "#2fb8a8", "#ff7a1f", "#e5483d", "#5a6ad8"]
+
+
+def _rock(svg, cx, cy, r):
+    svg.add(circle(cx, cy, r, style(svg.shade("#b9aea2", light=0.5, dark=0.35), width=3)))
+    svg.add(circle(cx + r * 0.3, cy + r * 0.2, r * 0.22, 'fill="%s" fill-opacity="0.5"' % darken("#b9aea2", 0.3)))
+    svg.add(highlight(cx - r * 0.35, cy - r * 0.4, r * 0.3, r * 0.16, 0.6))
+
+
+def _half(svg, cx, cy):
+    caption(svg, cx, cy, "½", 20, width=3)
+
+
+def shop_icon_svg(item, size=60):
+    """The badge of a shop item (1 to 10): a round plate in the item's colour with its picture."""
+    svg = Svg(size, size)
+    c = size / 2.0
+    tone = SHOP_ICON_TONES[item - 1]
+    svg.add(circle(c + 1.5, c + 3, c - 4, 'fill="#000000" fill-opacity="0.3"'))
+    svg.add(circle(c, c, c - 4, style(svg.shade(tone, light=0.45, dark=0.3), width=3.5)))
+    white = style("#ffffff", width=3)
+    if item == 1:  # bomb capacity: a bomb and a plus
+        svg.add(path("M%s %s q6 -10 12 -8" % (f(c + 2), f(c - 10)), 'fill="none" stroke="%s" stroke-width="5" stroke-linecap="round"' % OUTLINE))
+        svg.add(circle(c - 3, c + 3, 13, style(svg.shade("#3d3f55", light=0.5, dark=0.4), width=3)))
+        svg.add(polygon(star_points(c + 15, c - 17, 6, 2.5, 6), 'fill="#ffd23f" stroke="#ff7a1f" stroke-width="1.5"'))
+        caption(svg, c + 13, c + 19, "+", 18, width=3)
+    elif item == 2:  # charge: a rock gathering sparks
+        _rock(svg, c, c + 3, 13)
+        for x, y, r in ((c - 14, c - 12, 6), (c + 14, c - 13, 7), (c, c - 19, 5)):
+            svg.add(polygon(star_points(x, y, r, r * 0.4, 4), 'fill="#fff27a" stroke="%s" stroke-width="1.5"' % OUTLINE))
+    elif item == 3:  # rapid fire: a rock with speed lines
+        for k, y in enumerate((c - 8, c, c + 8)):
+            svg.add(path("M%s %s l%s 0" % (f(c - 19 + k * 2), f(y), f(12 - k * 2)), 'stroke="#ffffff" stroke-width="4" stroke-linecap="round"'))
+        _rock(svg, c + 6, c, 12)
+    elif item == 4:  # revival: a heart with a plus
+        heart = "M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z" % (
+            f(c), f(c + 16), f(c - 22), f(c + 2), f(c - 12), f(c - 16), f(c), f(c - 7),
+            f(c + 12), f(c - 16), f(c + 22), f(c + 2), f(c), f(c + 16))
+        svg.add(path(heart, style(svg.shade("#ff4d6d", light=0.5, dark=0.3), width=3)))
+        caption(svg, c, c + 7, "+", 20, width=3)
+    elif item == 5:  # half damage: a shield
+        shield = "M%s %s L%s %s L%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Z" % (
+            f(c), f(c - 18), f(c + 15), f(c - 12), f(c + 15), f(c), f(c + 13), f(c + 13), f(c), f(c + 19),
+            f(c - 13), f(c + 13), f(c - 15), f(c), f(c - 15), f(c - 12))
+        svg.add(path(shield, white))
+        _half(svg, c, c + 7)
+    elif item == 6:  # double shot: two rocks, one after the other
+        _rock(svg, c - 7, c + 5, 10)
+        _rock(svg, c + 8, c - 5, 10)
+    elif item == 7:  # half mana cost: a bolt and a half
+        bolt = [(c - 2, c - 19), (c - 14, c + 2), (c - 5, c + 2), (c - 9, c + 19), (c + 5, c - 4), (c - 3, c - 4), (c + 3, c - 19)]
+        svg.add(polygon(bolt, style("#fff27a", width=3)))
+        _half(svg, c + 11, c + 13)
+    elif item == 8:  # multi-way shot: three arrows fanning out
+        for angle in (-35, 0, 35):
+            arrow = [(c - 2.5, c + 16), (c - 2.5, c - 6), (c - 8, c - 6), (c, c - 18), (c + 8, c - 6), (c + 2.5, c - 6), (c + 2.5, c + 16)]
+            svg.add(group([polygon(arrow, style("#ffffff", width=2.5))], transform="rotate(%d %s %s)" % (angle, f(c), f(c + 14))))
+    elif item == 9:  # limiter release 1: the rock bursting with power
+        _rock(svg, c, c + 2, 12)
+        for angle in range(0, 360, 45):
+            svg.add(group([polygon([(c - 3, c - 15), (c, c - 22), (c + 3, c - 15)], 'fill="#fff27a" stroke="%s" stroke-width="1.5"' % OUTLINE)],
+                          transform="rotate(%d %s %s)" % (angle, f(c), f(c + 2))))
+    else:  # limiter release 2: double chevrons of speed
+        for dx in (-8, 6):
+            svg.add(polygon([(c + dx - 8, c - 14), (c + dx + 6, c), (c + dx - 8, c + 14), (c + dx - 2, c)], style("#ffffff", width=3)))
+    svg.add(highlight(c - size * 0.18, c - size * 0.22, size * 0.13, size * 0.06, 0.4))
+    return str(svg)
+
+
 def shop_cell_svg(size=204):
     svg = Svg(size, size)
     svg.add(rect(6, 6, size - 12, size - 12, 22, style(svg.linear([(0, "#ffffff", 1), (1, "#fbeccc", 1)]), stroke="#d0a868", width=3)))
@@ -212,4 +282,6 @@ def frames():
     # drawn on a 72 grid, delivered at 56: the level-up layer shows them at scale 1.0 and 1.1 in 62-point rows
     for letter in RANK_COLOURS:
         jobs["status_%s.png" % letter] = (rank_svg(letter), 56, 56)
+    for item in range(1, len(SHOP_ICON_TONES) + 1):
+        jobs["shop_item_%d.png" % item] = (shop_icon_svg(item), 60, 60)
     return jobs

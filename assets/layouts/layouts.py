@@ -66,7 +66,7 @@ def header():
     c.append(sprite("icon_bolt.png", 32, 688, scale=0.5))
     c.append(sprite("hud_bar_frame.png", 56, 688, tag=2314, anchor=[0, 0.5], name="mp frame"))
     c.append(bar("hud_mp_bar.png", 56 + 7 + 105, 688, tag=2, name="mp bar"))
-    c.append(text("EXP", 32, 655, scale=0.55))
+    c.append(text("EXP", 30, 655, scale=0.6))
     c.append(sprite("hud_exp_frame.png", 56, 655, anchor=[0, 0.5]))
     c.append(bar("exp_bar_1.png", 56 + 7 + 120, 655, tag=9, percent=0, name="experience bar"))
     # bugs alive and coins of this battle
@@ -75,11 +75,11 @@ def header():
     c.append(sprite("icon_coin.png", 480, 688, scale=0.62))
     c.append(text("0", 504, 688, tag=5, anchor=[0, 0.5], align="left", name="coins"))
     # score
-    c.append(text("SCORE", 760, 733, scale=0.55))
+    c.append(text("SCORE", 760, 733, scale=0.6))
     c.append(text("0", 760, 700, font=DISPLAY, tag=2317, scale=0.7, name="score"))
     # bomb button (the pause button is placed left of it by the game), bomb stock, stage skip
     c.append(button("btn_bomb.png", 1070, 682, tag=6, name="bomb button"))
-    c.append(text("×1", 1104, 634, font=DISPLAY, tag=7, scale=0.5, name="bomb stock"))
+    c.append(text("×1", 1100, 648, font=DISPLAY, tag=7, scale=0.5, name="bomb stock"))
     c.append(button("btn_skip.png", 1000, 574, tag=2541, name="skip wave"))
     # combo display: count (tag 1) and multiplier (tag 2); the game fades it in and out
     combo = group(
@@ -127,8 +127,8 @@ def result():
     for k, caption in enumerate(RESULT_ROWS):
         y = 630 - 58 * k
         c.append(sprite("row_mission.png", 568, y, scaleX=0.92))
-        c.append(text(caption, 196, y, anchor=[0, 0.5], align="left", scale=0.95))
-        c.append(text("0", 790, y, font=DISPLAY, tag=8 + k, anchor=[1, 0.5], scale=0.62, name="value"))
+        c.append(text(caption, 226, y, anchor=[0, 0.5], align="left", scale=0.95))
+        c.append(text("0", 790, y, font=DISPLAY, tag=8 + k, anchor=[1, 0.5], scale=0.6, name="value"))
         c.append(sprite("mark_new.png", 876, y, tag=13 + k, name="record mark"))
     c.append(button("btn_ok.png", 568, 300, tag=18, name="ok"))
     c.append(text("OK", 568, 304, tag=19, name="ok caption"))
@@ -178,7 +178,7 @@ def home():
     for k, (tag, caption) in enumerate(RANK_CAPTIONS):
         x = 484 + 90 * (k % 3)
         y = 430 - 85 * (k // 3)
-        c.append(text(caption, x, y + 37, scale=0.6))
+        c.append(text(caption, x, y + 37, scale=0.66))
         c.append(sprite("status_g.png", x, y, tag=tag, name="rank"))
     c.append(button("btn_battle.png", 574, 262, tag=30, name="start"))
     c.append(text("バトルスタート!", 574, 266, scale=1.15))
@@ -216,15 +216,22 @@ def shop():
     return layout([COMMON], c)
 
 
+# width of a shop card's description, in points
+SHOP_TEXT_WIDTH = 188
+
+
 def shop_cell():
     c = [
         sprite("shop_cell_bg.png", 106, 106),
-        text("アイテム", 106, 180, tag=1, scale=0.72, name="title"),
-        text("せつめい", 106, 120, tag=2, scale=0.52, name="description"),
-        sprite("icon_coin_small.png", 66, 72, scale=0.6),
-        text("0", 84, 72, tag=3, anchor=[0, 0.5], align="left", scale=0.8, name="price"),
-        button("btn_buy.png", 106, 32, tag=4, name="buy"),
-        text("購入", 106, 35, tag=5, scale=0.8, name="caption"),
+        # the item's picture, a badge at the left end of the title band; the shop picks its frame
+        sprite("shop_item_1.png", 38, 176, tag=6, scale=0.8, name="icon"),
+        text("アイテム", 128, 178, tag=1, scale=0.62, name="title"),
+        # descriptions wrap to the card's width; four lines fill the room between the title band and the price
+        text("せつめい", 106, 118.5, tag=2, scale=0.6, width=SHOP_TEXT_WIDTH / 0.6, name="description"),
+        sprite("icon_coin_small.png", 66, 68, scale=0.6),
+        text("0", 84, 68, tag=3, anchor=[0, 0.5], align="left", scale=0.8, name="price"),
+        button("btn_buy.png", 106, 30, tag=4, scale=0.9, name="buy"),
+        text("購入", 106, 33, tag=5, scale=0.76, name="caption"),
     ]
     return layout([COMMON], c, size=(212, 212))
 

@@ -1,7 +1,9 @@
 #include "game/screens/PartsShopCellLayer.h"
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/store/Utility.h"
@@ -16,6 +18,7 @@ constexpr int TAG_DESCRIPTION = 2;
 constexpr int TAG_PRICE = 3;
 constexpr int TAG_BUY_BUTTON = 4;
 constexpr int TAG_CAPTION = 5;
+constexpr int TAG_ICON = 6;
 
 constexpr engine::Color3B DISABLED_TINT{110, 110, 110};
 
@@ -104,4 +107,14 @@ void PartsShopCellLayer::disableBuyButton() {
         m_buyButton->setEnabled(false);
         m_buyButton->setColor(DISABLED_TINT);
     }
+}
+
+void PartsShopCellLayer::showItemIcon(int item) {
+    auto* icon = dynamic_cast<engine::Sprite*>(m_layoutRoot->getChildByTag(TAG_ICON));
+    if (icon == nullptr) {
+        engine::log::warn("shop", "%s has no icon (tag %d)", LAYOUT_FILE, TAG_ICON);
+        return;
+    }
+    // An unknown frame keeps the layout's picture (logged by the sprite).
+    icon->setSpriteFrame(engine::format("shop_item_{}.png", item));
 }

@@ -13,7 +13,7 @@ class Ref;
 } // namespace engine
 
 /// One cell of the shop's list, laid out by "image/ShopCell_1.json" (212 x 212 points): the
-/// upgrade's title, description and price, and a buy button with its caption. A cell with no
+/// upgrade's picture, title, description and price, and a buy button with its caption. A cell with no
 /// price left (sold out) or a locked one has a disabled grey button. Taps on the buy button go
 /// to `delegate`.
 class PartsShopCellLayer : public engine::Layer {
@@ -44,6 +44,9 @@ public:
     void setBtnBought();
     /// The buy button's handler: reports the tap to the delegate.
     void tapBtn(engine::Ref* sender);
+
+    /// Shows the item's picture in the badge of the title band: the frame "shop_item_<item>.png".
+    void showItemIcon(int item);
 
     engine::Button* getBuyButton() const { return m_buyButton; }
 

@@ -196,6 +196,7 @@ void SceneShop::setScrollView() {
         }
         cell->setTag(item);
         cell->delegate = this;
+        cell->showItemIcon(item);
 
         const bool upperRow = item % 2 == 1;
         const int column = upperRow ? item : item - 1;

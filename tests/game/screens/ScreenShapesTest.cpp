@@ -240,7 +240,18 @@ protected:
     SceneGame* battle = nullptr;
 };
 
-TEST_P(ScreenShapesTest, EverythingShownLiesOnTheScreen) {
+/// Letters lower than this, in design points, are hard to read on a phone held at arm's length.
+constexpr float SMALLEST_TEXT_POINTS = 18;
+/// Screens no wider than 16:9 show their layouts at their design size; wider ones shrink them
+/// as a whole into the band they show, which their letters' design size does not change.
+bool showsLayoutsAtDesignSize() {
+    return zerbtest::visibleArea().size.height >= 1136.0f * 9 / 16 - 0.5f;
+}
+
+/// A text keeps this far from the edges of the picture it is written on (its outline).
+constexpr float TEXT_MARGIN_POINTS = 2;
+
+TEST_P(ScreenShapesTest, EverythingShownLiesOnTheScreenAndEveryTextInItsPanel) {
     build();
     drawIfAsked();
     const std::vector<zerbtest::ShownNode> outside =
@@ -248,6 +259,13 @@ TEST_P(ScreenShapesTest, EverythingShownLiesOnTheScreen) {
     EXPECT_TRUE(outside.empty()) << "outside the visible area " << zerbtest::visibleArea().origin.y << " - "
                                  << zerbtest::visibleArea().getMaxY() << ":\n"
                                  << zerbtest::describe(outside);
+    std::string faults;
+    for (const std::string& fault :
+         zerbtest::textFaults(zerbtest::shownTexts(scene, isScenery),
+                              showsLayoutsAtDesignSize() ? SMALLEST_TEXT_POINTS : 0, TEXT_MARGIN_POINTS)) {
+        faults += "  " + fault + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << "texts too small or out of their place:\n" << faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesTest,

@@ -1,6 +1,8 @@
 #include "ShownNodes.h"
 
 #include "engine/core/Director.h"
+#include "engine/label/Label.h"
+#include "engine/label/SystemLabel.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
@@ -24,32 +26,150 @@ std::string nameOf(const engine::Node& node) {
     return name;
 }
 
-void collect(engine::Node* node, const std::string& path, const IsScenery& isScenery,
+/// What `collect` looks for.
+struct Walk {
+    const IsScenery& isScenery;
+    /// Into the content of scroll views, keeping only what lies wholly in the view.
+    bool intoScrollViews = false;
+};
+
+bool contains(const engine::Rect& outer, const engine::Rect& inner, float tolerance = 0.5f) {
+    return inner.getMinX() >= outer.getMinX() - tolerance && inner.getMaxX() <= outer.getMaxX() + tolerance &&
+           inner.getMinY() >= outer.getMinY() - tolerance && inner.getMaxY() <= outer.getMaxY() + tolerance;
+}
+
+void collect(engine::Node* node, const std::string& path, const Walk& walk, const engine::Rect* clip,
              std::vector<ShownNode>& shown) {
-    if (!node->isVisible() || (isScenery && isScenery(*node))) {
+    if (!node->isVisible() || (walk.isScenery && walk.isScenery(*node))) {
         return;
     }
     const std::string name = path.empty() ? nameOf(*node) : path + " > " + nameOf(*node);
     const engine::Size size = node->getContentSize();
+    engine::Rect box = node->getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
     // A transparent node shows nothing itself, but a clear colour layer may hold what does.
-    if (!isContainer(*node) && node->getDisplayedOpacity() > 0 && size.width > 0 && size.height > 0) {
-        engine::Rect box = node->getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+    if (!isContainer(*node) && node->getDisplayedOpacity() > 0 && size.width > 0 && size.height > 0 &&
+        (clip == nullptr || contains(*clip, box))) {
         shown.push_back({node, box, name});
     }
     if (dynamic_cast<engine::ScrollView*>(node) != nullptr) {
-        return;
+        if (!walk.intoScrollViews) {
+            return;
+        }
+        clip = &box;
     }
     for (engine::Node* child : node->getChildren()) {
-        collect(child, name, isScenery, shown);
+        collect(child, name, walk, clip, shown);
     }
+}
+
+/// How high the letters of a label stand on the screen, or 0 for a node that is no text.
+float letterPoints(const ShownNode& shown) {
+    const engine::Size size = shown.node->getContentSize();
+    const float scale = size.height > 0 ? shown.box.size.height / size.height : 0;
+    if (auto* label = dynamic_cast<const engine::Label*>(shown.node)) {
+        return label->getFont() == nullptr ? 0 : label->getFont()->getLineHeight() * scale;
+    }
+    if (auto* label = dynamic_cast<const engine::SystemLabel*>(shown.node)) {
+        return label->getFontSize() * scale;
+    }
+    return 0;
+}
+
+/// Whether `candidate` may be the picture `text` is written on: the text's parent (a button under
+/// its caption) or a node of the text's own group (its grandparent: a card, a row, a pop-up), not a
+/// picture of a screen that an overlay covers.
+bool mayHoldText(const engine::Node& candidate, const engine::Node& text) {
+    const engine::Node* parent = text.getParent();
+    if (&candidate == parent) {
+        return true;
+    }
+    const engine::Node* group =
+        parent != nullptr && parent->getParent() != nullptr ? parent->getParent() : parent;
+    for (const engine::Node* above = candidate.getParent(); above != nullptr; above = above->getParent()) {
+        if (above == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+engine::Rect shrunk(const engine::Rect& box, float margin) {
+    return {box.getMinX() + margin, box.getMinY() + margin, box.size.width - 2 * margin,
+            box.size.height - 2 * margin};
+}
+
+std::string boxText(const engine::Rect& box) {
+    std::ostringstream text;
+    text << "(" << box.getMinX() << ", " << box.getMinY() << ") - (" << box.getMaxX() << ", " << box.getMaxY()
+         << ")";
+    return text.str();
 }
 
 } // namespace
 
 std::vector<ShownNode> shownNodes(engine::Node* root, const IsScenery& isScenery) {
     std::vector<ShownNode> shown;
-    collect(root, "", isScenery, shown);
+    collect(root, "", Walk{isScenery}, nullptr, shown);
     return shown;
+}
+
+std::vector<ShownText> shownTexts(engine::Node* root, const IsScenery& isScenery) {
+    std::vector<ShownNode> shown;
+    collect(root, "", Walk{isScenery, true}, nullptr, shown);
+    std::vector<ShownText> texts;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        float points = letterPoints(shown[k]);
+        if (points <= 0) {
+            continue;
+        }
+        ShownText text{shown[k], points, {}};
+        const engine::Vec2 centre(shown[k].box.getMidX(), shown[k].box.getMidY());
+        // Nodes are collected in drawing order: the panel comes before the text.
+        for (size_t under = 0; under < k; ++under) {
+            const ShownNode& candidate = shown[under];
+            bool smaller =
+                text.panel.node == nullptr || candidate.box.size.width * candidate.box.size.height <
+                                                  text.panel.box.size.width * text.panel.box.size.height;
+            if (letterPoints(candidate) <= 0 && candidate.box.containsPoint(centre) && smaller &&
+                mayHoldText(*candidate.node, *shown[k].node)) {
+                text.panel = candidate;
+            }
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::vector<std::string> textFaults(const std::vector<ShownText>& texts, float minimumPoints, float margin) {
+    std::vector<std::string> faults;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const ShownText& text = texts[k];
+        const std::string what = text.text.name + " \"" +
+                                 dynamic_cast<const engine::TextSource*>(text.text.node)->getString() +
+                                 "\" " + boxText(text.text.box);
+        if (text.points < minimumPoints - 0.01f) {
+            faults.push_back(what + ": " + std::to_string(text.points) + " points high");
+        }
+        if (text.panel.node == nullptr) {
+            continue;
+        }
+        if (!contains(shrunk(text.panel.box, margin), text.text.box, 0)) {
+            faults.push_back(what + ": leaves its panel " + text.panel.name + " " + boxText(text.panel.box));
+        }
+        for (size_t other = k + 1; other < texts.size(); ++other) {
+            if (texts[other].panel.node == text.panel.node &&
+                overlaps(texts[other].text.box, text.text.box)) {
+                faults.push_back(what + ": overlaps " + texts[other].text.name + " " +
+                                 boxText(texts[other].text.box));
+            }
+        }
+    }
+    return faults;
 }
 
 engine::Rect visibleArea() {

@@ -36,6 +36,25 @@ engine::Rect visibleArea();
 std::vector<ShownNode> nodesOutside(const std::vector<ShownNode>& nodes, const engine::Rect& area,
                                     float tolerance = 0.5f);
 
+/// A text the player reads (a bitmap-font or a system-font label) and the picture it is drawn on.
+struct ShownText {
+    ShownNode text;
+    /// How high its letters stand on the screen, in design points: the line height of a bitmap
+    /// font, the size of a system font.
+    float points = 0;
+    /// The smallest picture drawn before the text that holds the text's centre: the panel, card,
+    /// row or button it is written on; no node when it lies on the scenery.
+    ShownNode panel;
+};
+
+/// Every text under `root` with its panel, also on the part of a scrolling list that shows (a text
+/// that its scroll view cuts is left out: the player scrolls to read it).
+std::vector<ShownText> shownTexts(engine::Node* root, const IsScenery& isScenery = {});
+
+/// One line for each text whose letters are lower than `minimumPoints`, that leaves its panel
+/// (shrunk by `margin` points on every side), or that overlaps another text on the same panel.
+std::vector<std::string> textFaults(const std::vector<ShownText>& texts, float minimumPoints, float margin);
+
 /// One line per node: its name and box, for failure messages.
 std::string describe(const std::vector<ShownNode>& nodes);
 
