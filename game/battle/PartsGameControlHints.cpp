@@ -1,11 +1,12 @@
 #include "game/battle/PartsGameControlHints.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/VirtualSticks.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
-constexpr const char* UPDATE_TIMER = "followDevice";
 /// Half see-through, so that the arena under them stays readable.
 constexpr uint8_t OPACITY = 210;
 constexpr float GAP = 10;
@@ -47,21 +48,38 @@ bool PartsGameControlHints::init(const Places& places) {
     m_pictures[2]->setAnchorPoint({0.5f, 1});
     m_pictures[2]->setPosition(places.pauseButton - engine::Vec2{0, places.pauseHalfHeight + GAP});
 
-    m_shown = ShownControls::current();
-    show(m_shown);
-    schedule(
-        [this](float) {
-            if (ShownControls::current() != m_shown) {
-                m_shown = ShownControls::current();
-                show(m_shown);
-            }
-        },
-        0, UPDATE_TIMER);
+    show(m_shown, m_sticksInReach);
+    follow();
+    // Every frame, also while the battle is paused, so that the pictures leave with the pause.
+    // The frame's hooks may still run once after this node has gone, so the hook asks first.
+    m_self = std::make_shared<PartsGameControlHints*>(this);
+    m_frameHook = engine::Director::instance().addFrameHook([self = std::weak_ptr(m_self)] {
+        if (std::shared_ptr<PartsGameControlHints*> hints = self.lock()) {
+            (*hints)->follow();
+        }
+    });
     return true;
 }
 
-void PartsGameControlHints::show(ShownControls::Kind kind) {
-    bool visible = kind != ShownControls::Kind::Touch;
+PartsGameControlHints::~PartsGameControlHints() {
+    if (m_frameHook >= 0) {
+        engine::Director::instance().removeFrameHook(m_frameHook);
+    }
+}
+
+void PartsGameControlHints::follow() {
+    // Under a pop-up or the result the keys and the pad work menus, not the sticks.
+    bool sticksInReach = engine::VirtualSticks::instance().hasTouchableStick();
+    ShownControls::Kind kind = ShownControls::current();
+    if (kind != m_shown || sticksInReach != m_sticksInReach) {
+        m_shown = kind;
+        m_sticksInReach = sticksInReach;
+        show(kind, sticksInReach);
+    }
+}
+
+void PartsGameControlHints::show(ShownControls::Kind kind, bool sticksInReach) {
+    bool visible = kind != ShownControls::Kind::Touch && sticksInReach;
     const Frames& frames = kind == ShownControls::Kind::Pad ? PAD_FRAMES : KEY_FRAMES;
     const char* names[] = {frames.move, frames.attack, frames.pause};
     for (size_t i = 0; i < m_pictures.size(); ++i) {

@@ -2,14 +2,17 @@
 #include "engine/input/MousePointer.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/MenuFocus.h"
 #include "game/app/TitleTestFixture.h"
 #include "game/battle/ArenaTags.h"
 #include "game/battle/PartsGameCharacterSprite.h"
+#include "game/battle/PartsGameControlHints.h"
 #include "game/battle/SceneGame.h"
 #include "game/screens/PartsShopCellLayer.h"
 #include "game/screens/PopUpLayer.h"
+#include "game/screens/SceneHelp.h"
 #include "game/screens/SceneHome.h"
 #include "game/screens/SceneResult.h"
 #include "game/screens/SceneShop.h"
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -88,6 +92,30 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    /// The frame of the first shown sprite under `node` whose frame name starts with `prefix`.
+    static std::string shownFrame(engine::Node* node, const std::string& prefix) {
+        if (node == nullptr || !node->isVisible()) {
+            return "";
+        }
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite != nullptr) {
+            if (std::string frame = sprite->getSpriteFrameName(); frame.rfind(prefix, 0) == 0) {
+                return frame;
+            }
+        }
+        for (engine::Node* child : node->getChildren()) {
+            if (std::string frame = shownFrame(child, prefix); !frame.empty()) {
+                return frame;
+            }
+        }
+        return "";
+    }
+
+    /// The help's first page and the battle's hint beside the movement stick, as the player sees them.
+    std::string helpPage() const { return shownFrame(findIn<SceneHelp>(shown<SceneGame>()), "help_"); }
+    std::string moveHint() const {
+        return shownFrame(findIn<PartsGameControlHints>(shown<SceneGame>()), "hint_");
     }
 
     /// The way from the focused button to `target`, one step along the longer distance.
@@ -170,8 +198,10 @@ protected:
 TEST_F(PadPlaythroughTest, AWholeRoundWithAGamepadOnly) {
     press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(runUntil([this] { return shown<SceneGame>() != nullptr; }, 120)) << "A starts";
+    EXPECT_EQ(helpPage(), "help_1_pad.png");
     press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(SaveKeys::helpFinished.read(), 1) << "B closes the help";
+    EXPECT_EQ(moveHint(), "hint_pad_move.png");
 
     // Walk right and launch a rock upwards, then wait for the bugs.
     lean(SDL_CONTROLLER_AXIS_LEFTX, 30000);
@@ -233,8 +263,10 @@ TEST_F(PlaythroughTest, AWholeRoundWithMouseAndKeyboardOnly) {
 
     click({568, 426});
     ASSERT_TRUE(runUntil([this] { return shown<SceneGame>() != nullptr; }, 120)) << "a click starts";
+    EXPECT_EQ(helpPage(), "help_1_keys.png") << "the mouse goes with the keys";
     key(engine::KeyCode::Escape);
     EXPECT_EQ(SaveKeys::helpFinished.read(), 1) << "Escape closes the help";
+    EXPECT_EQ(moveHint(), "hint_keys_move.png");
 
     // Walk with D while the right button aims a rock at the upper left.
     runner.key(engine::KeyCode::D, true);

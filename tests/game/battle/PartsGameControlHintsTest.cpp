@@ -2,9 +2,11 @@
 
 #include "BattleTestFixture.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/VirtualSticks.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/SceneGame.h"
 #include "game/store/SaveKeys.h"
+#include "support/TwoStickBindings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,12 @@ namespace {
 
 class PartsGameControlHintsTest : public zerbtest::BattleTestFixture {
 protected:
+    void SetUp() override {
+        BattleTestFixture::SetUp();
+        // As on the desktop: keys and a pad steer the two sticks.
+        engine::VirtualSticks::instance().setBindings(zerbtest::twoStickBindings());
+    }
+
     PartsGameControlHints* startBattle() {
         SaveKeys::helpFinished.write(1);
         game = SceneGame::create();
@@ -51,6 +59,7 @@ TEST_F(PartsGameControlHintsTest, TheBattleShowsTheControlsOfTheDeviceInHandAndF
         engine::LastInputDevice::noteUsed(first.device);
         PartsGameControlHints* hints = startBattle();
         ASSERT_NE(hints, nullptr);
+        step();
         expectShown(*hints, first, "at the start with " + std::string(first.frames[0]));
         for (const DeviceCase& next : DEVICES) {
             engine::LastInputDevice::noteUsed(next.device);
@@ -60,6 +69,17 @@ TEST_F(PartsGameControlHintsTest, TheBattleShowsTheControlsOfTheDeviceInHandAndF
         game->removeFromParent();
         step();
     }
+}
+
+TEST_F(PartsGameControlHintsTest, UnderThePausePopUpNoneAreShown) {
+    engine::LastInputDevice::noteUsed(engine::InputDevice::Gamepad);
+    PartsGameControlHints* hints = startBattle();
+    ASSERT_NE(hints, nullptr);
+    step();
+    expectShown(*hints, DEVICES[3], "in play");
+    game->tapPause();
+    step();
+    expectShown(*hints, DEVICES[0], "paused");
 }
 
 TEST_F(PartsGameControlHintsTest, PicturesKeepClearOfTheSticksAndThePauseButton) {
