@@ -33,6 +33,7 @@ SCREENS = [
     ("levelUpQuestion", "confirm?"),
     ("result", "result"),
     ("home", "home"),
+    ("homeOffline", "home offline"),
     ("missionCleared", "mission cleared"),
     ("shop", "shop"),
     ("shopQuestion", "buy?"),

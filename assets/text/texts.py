@@ -32,6 +32,8 @@ UI_TEXTS = [
     "購入",
     "購入ずみ",
     "未解放",
+    # home: the ranking frame when the ranking cannot be loaded
+    "オフライン",
     # shop titles and fixed descriptions
     "ボム所持数Lv.1",
     "ボム所持数Lv.2",

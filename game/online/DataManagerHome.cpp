@@ -111,8 +111,18 @@ void DataManagerHome::getResponse(engine::Node* sender, std::string body) {
     }
 }
 
-void DataManagerHome::requestFailed(engine::Node*, std::string error) {
+void DataManagerHome::requestFailed(engine::Node* sender, std::string error) {
     engine::log::debug(LOG_TAG, "%s", error.c_str());
+    if (sender->getTag() == TAG_RANKING) {
+        engine::log::warn(LOG_TAG, "the ranking could not be loaded: %s", error.c_str());
+        reportRankingUnavailable();
+    }
+}
+
+void DataManagerHome::reportRankingUnavailable() {
+    if (delegate != nullptr) {
+        delegate->onRankingUnavailable();
+    }
 }
 
 void DataManagerHome::storeUserId(const std::string& body) {
@@ -144,11 +154,13 @@ void DataManagerHome::jsonParse(const std::string& body) {
     std::optional<engine::Json> document = engine::parseJson(body, "ranking answer");
     if (!document || !document->is_object()) {
         engine::log::warn(LOG_TAG, "ranking answer is not a JSON object; ranking unchanged");
+        reportRankingUnavailable();
         return;
     }
     const engine::Json* world = engine::findMember(*document, "world_normal");
     if (world == nullptr || !world->is_array()) {
         engine::log::warn(LOG_TAG, "ranking answer has no \"world_normal\" array; ranking unchanged");
+        reportRankingUnavailable();
         return;
     }
     engine::Json ranking = engine::Json::array();

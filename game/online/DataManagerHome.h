@@ -10,7 +10,8 @@ class DataManagerHomeDelegate;
 /// The ranking-server client of the home screen: registers a new player, fetches the world
 /// ranking and checks for reward coins, and keeps the last ranking for the ranking board.
 /// A singleton that lives while the home screen does; answers still in flight when it is
-/// deleted are dropped. Network failures and malformed answers are only logged.
+/// deleted are dropped. Network failures and malformed answers are logged and change nothing; of
+/// the ranking's, the delegate is told.
 class DataManagerHome : public CoreAPIDelegate {
 public:
     /// The node tags of its requests, by which answers are told apart.
@@ -33,7 +34,8 @@ public:
     /// Tells the delegate, if one is set, that reward coins arrived.
     void onGetReward();
     /// Stores the ranking and the player's rank of a ranking answer and tells the delegate. An
-    /// answer that is not an object with a "world_normal" array is logged and changes nothing.
+    /// answer that is not an object with a "world_normal" array is logged and changes nothing;
+    /// the delegate hears that the ranking is unavailable.
     void jsonParse(const std::string& body);
 
     void getResponse(engine::Node* sender, std::string body) override;
@@ -61,6 +63,7 @@ private:
               const char* caller);
     void storeUserId(const std::string& body);
     void addReward(const std::string& body);
+    void reportRankingUnavailable();
 
     DataManagerHomeDelegate* delegate = nullptr;
     engine::Json m_ranking;

@@ -293,6 +293,10 @@ void SceneHome::onGetRankingJson() {
     setScrollView();
 }
 
+void SceneHome::onRankingUnavailable() {
+    showRankingOffline();
+}
+
 void SceneHome::onGetReward() {
     showCoinBalance();
 }

@@ -38,6 +38,8 @@ public:
     static constexpr int TAG_POPUP_MISSION = 5;
     static constexpr int TAG_RANKING_BOARD = 6;
     static constexpr int TAG_SETTINGS = 7;
+    /// The word "offline" in the ranking frame while the ranking cannot be loaded.
+    static constexpr int TAG_RANKING_OFFLINE = 8;
     /// The settings button, which the home screen puts on its layout.
     static constexpr int TAG_SETTINGS_BUTTON = 90;
     static constexpr int Z_POPUP = 5;
@@ -77,6 +79,9 @@ public:
     /// Builds the ranking board from the ranking client, once per home screen
     /// (SceneHomeRanking.cpp).
     void setScrollView();
+    /// Says in the empty ranking frame that the ranking could not be loaded
+    /// (SceneHomeRanking.cpp).
+    void showRankingOffline();
 
     /// Any released key asks the host whether to quit.
     virtual void onKeyReleased(engine::KeyCode key);
@@ -87,6 +92,7 @@ public:
 
     // DataManagerHomeDelegate
     void onGetRankingJson() override;
+    void onRankingUnavailable() override;
     void onGetReward() override;
 
     // SceneShopDelegate

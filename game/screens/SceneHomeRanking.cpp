@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/online/DataManagerHome.h"
 #include "game/screens/PartsHomeRankingCellLayer.h"
+#include "game/store/GameTexts.h"
 #include "game/store/LeadingDigits.h"
 #include "game/store/SaveKeys.h"
 
@@ -17,6 +18,9 @@ namespace {
 constexpr int TAG_BOARD_FRAME = 61;
 constexpr const char* PLAYER_NAME = "あなた";
 constexpr engine::Color3B PLAYER_COLOR{255, 127, 0};
+
+constexpr const char* OFFLINE_FONT = "image/zerb_white.fnt";
+constexpr float OFFLINE_SCALE = 0.9f;
 
 constexpr float CONTAINER_WIDTH = 400;
 constexpr float ROW_PITCH = 65;
@@ -32,6 +36,9 @@ void SceneHome::setScrollView() {
     engine::Node* frame = getLayoutChild(TAG_BOARD_FRAME);
     if (frame == nullptr) {
         return;
+    }
+    if (engine::Node* offline = getChildByTag(TAG_RANKING_OFFLINE)) {
+        offline->removeFromParent();
     }
 
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
@@ -87,4 +94,23 @@ void SceneHome::setScrollView() {
     scroll->setContentOffset({0, -(containerHeight - VIEW_HEIGHT_SHARE * height)}, false);
     scroll->setDirection(engine::ScrollView::Direction::Vertical);
     holder->addChild(scroll, 1);
+}
+
+void SceneHome::showRankingOffline() {
+    if (getChildByTag(TAG_RANKING_BOARD) != nullptr || getChildByTag(TAG_RANKING_OFFLINE) != nullptr) {
+        return;
+    }
+    engine::Node* frame = getLayoutChild(TAG_BOARD_FRAME);
+    if (frame == nullptr) {
+        return;
+    }
+    // In the layout's coordinates, so that it rises and shrinks with the frame.
+    engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
+    m_fit.applyTo(*holder);
+    addChild(holder, Z_SCREEN, TAG_RANKING_OFFLINE);
+    engine::Label* caption = engine::Label::createWithBMFont(OFFLINE_FONT, GameTexts::RANKING_OFFLINE,
+                                                             engine::TextHAlignment::Center);
+    caption->setScale(OFFLINE_SCALE);
+    caption->setPosition(frame->getPosition());
+    holder->addChild(caption);
 }

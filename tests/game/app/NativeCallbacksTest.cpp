@@ -15,6 +15,7 @@ class RewardDelegate : public DataManagerHomeDelegate {
 public:
     int rewards = 0;
     void onGetRankingJson() override {}
+    void onRankingUnavailable() override {}
     void onGetReward() override { ++rewards; }
 };
 

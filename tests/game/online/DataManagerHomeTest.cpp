@@ -19,9 +19,11 @@ namespace {
 class CountingDelegate : public DataManagerHomeDelegate {
 public:
     int rankings = 0;
+    int unavailable = 0;
     int rewards = 0;
 
     void onGetRankingJson() override { ++rankings; }
+    void onRankingUnavailable() override { ++unavailable; }
     void onGetReward() override { ++rewards; }
 };
 
@@ -210,6 +212,7 @@ TEST_F(DataManagerHomeTest, MalformedRankingAnswersChangeNothing) {
         waitForAnswers(++requests);
         EXPECT_EQ(DataManagerHome::sharedDataManager()->getRankingJson()[0]["name"], "kept") << answer;
         EXPECT_EQ(DataManagerHome::sharedDataManager()->getMyRank(), 4) << answer;
+        EXPECT_EQ(delegate.unavailable, static_cast<int>(requests)) << answer;
     }
     EXPECT_EQ(delegate.rankings, 0);
 }
@@ -237,7 +240,7 @@ TEST_F(DataManagerHomeTest, RewardAnswersAddTheirLeadingNumber) {
     }
 }
 
-TEST_F(DataManagerHomeTest, AFailedRequestIsOnlyLogged) {
+TEST_F(DataManagerHomeTest, AFailedRequestChangesNothingAndOnlyTheRankingsIsReported) {
     RankingServer::setBaseUrl(LocalHttpServer::unusedBaseUrl());
     SaveKeys::coinBalance.write(100);
     DataManagerHome::sharedDataManager()->checkReward();
@@ -246,6 +249,7 @@ TEST_F(DataManagerHomeTest, AFailedRequestIsOnlyLogged) {
     EXPECT_EQ(SaveKeys::coinBalance.read(), 100);
     EXPECT_EQ(delegate.rewards, 0);
     EXPECT_EQ(delegate.rankings, 0);
+    EXPECT_EQ(delegate.unavailable, 1);
     EXPECT_TRUE(DataManagerHome::sharedDataManager()->getRankingJson().is_null());
 }
 

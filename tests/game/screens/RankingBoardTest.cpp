@@ -1,5 +1,6 @@
 #include "../online/MainLoopPump.h"
 #include "SceneHomeTestFixture.h"
+#include "engine/label/Label.h"
 #include "engine/label/SystemLabel.h"
 #include "engine/ui/ScrollView.h"
 #include "game/screens/PartsHomeRankingCellLayer.h"
@@ -272,6 +273,51 @@ INSTANTIATE_TEST_SUITE_P(Overlays, RankingBoardLateAnswerTest,
                          [](const testing::TestParamInfo<LateAnswerCase>& info) {
                              return info.param.overlay;
                          });
+
+/// The box `node` covers on the screen.
+engine::Rect screenBox(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+}
+
+TEST_F(RankingBoardTest, WithoutARankingTheFrameSaysOfflineUntilOneArrives) {
+    struct Case {
+        const char* what;
+        /// Given to the ranking client at once; empty: the unreachable server's failure is awaited.
+        std::string answer;
+    };
+    const Case cases[] = {{"unreachable server", ""}, {"answer without a ranking", "<html>busy</html>"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(openHome(), nullptr) << c.what;
+        if (c.answer.empty()) {
+            ASSERT_TRUE(pumpUntil([this] {
+                return home->getChildByTag(SceneHome::TAG_RANKING_OFFLINE) != nullptr;
+            })) << c.what;
+        } else {
+            receive(c.answer);
+        }
+        engine::Node* holder = home->getChildByTag(SceneHome::TAG_RANKING_OFFLINE);
+        ASSERT_NE(holder, nullptr) << c.what;
+        ASSERT_EQ(holder->getChildrenCount(), 1u) << c.what;
+        auto* caption = dynamic_cast<engine::Label*>(*holder->getChildren().begin());
+        ASSERT_NE(caption, nullptr) << c.what;
+        EXPECT_EQ(caption->getString(), "オフライン") << c.what;
+        const engine::Rect frame = screenBox(*home->getLayoutRoot()->getChildByTag(61));
+        const engine::Rect box = screenBox(*caption);
+        EXPECT_TRUE(frame.containsPoint({box.getMinX(), box.getMinY()}) &&
+                    frame.containsPoint({box.getMaxX(), box.getMaxY()}))
+            << c.what;
+        EXPECT_EQ(home->getChildByTag(SceneHome::TAG_RANKING_BOARD), nullptr) << c.what;
+
+        receive(answerWith(2, 3));
+        EXPECT_EQ(home->getChildByTag(SceneHome::TAG_RANKING_OFFLINE), nullptr) << c.what;
+        EXPECT_EQ(rows().size(), 3u) << c.what;
+        receive("not json");
+        EXPECT_EQ(home->getChildByTag(SceneHome::TAG_RANKING_OFFLINE), nullptr)
+            << c.what << ": the board stays";
+        closeHome();
+    }
+}
 
 TEST_F(RankingBoardTest, ABuyButtonOverTheBoardStillBuysAfterALateAnswer) {
     ASSERT_NE(openHome(), nullptr);

@@ -48,6 +48,7 @@ enum class Screen {
     Help,
     Result,
     Home,
+    HomeOffline,
     MissionCleared,
     Shop,
     ShopQuestion,
@@ -71,6 +72,7 @@ const ScreenCase SCREENS[] = {
     {"help", Screen::Help},
     {"result", Screen::Result},
     {"home", Screen::Home},
+    {"homeOffline", Screen::HomeOffline},
     {"missionCleared", Screen::MissionCleared},
     {"shop", Screen::Shop},
     {"shopQuestion", Screen::ShopQuestion},
@@ -144,6 +146,10 @@ protected:
             break;
         case Screen::Home:
             openHomeWithRanking();
+            break;
+        case Screen::HomeOffline:
+            ASSERT_NE(openHome(), nullptr);
+            home->onRankingUnavailable();
             break;
         case Screen::MissionCleared:
             openHomeWithRanking();
