@@ -40,13 +40,13 @@ bool PartsGameControlHints::init(const Places& places) {
         picture->setOpacity(OPACITY);
         addChild(picture);
     }
-    // Above each stick, and below the pause button.
-    m_pictures[0]->setAnchorPoint({0.5f, 0});
-    m_pictures[0]->setPosition(places.moveStick + engine::Vec2{0, places.stickHalfHeight + GAP});
-    m_pictures[1]->setAnchorPoint({0.5f, 0});
-    m_pictures[1]->setPosition(places.attackStick + engine::Vec2{0, places.stickHalfHeight + GAP});
-    m_pictures[2]->setAnchorPoint({0.5f, 1});
-    m_pictures[2]->setPosition(places.pauseButton - engine::Vec2{0, places.pauseHalfHeight + GAP});
+    // Towards the middle of the screen from each stick, and left of the pause button.
+    m_pictures[0]->setAnchorPoint({0, 0.5f});
+    m_pictures[0]->setPosition(places.moveStick + engine::Vec2{places.stickHalfWidth + GAP, 0});
+    m_pictures[1]->setAnchorPoint({1, 0.5f});
+    m_pictures[1]->setPosition(places.attackStick - engine::Vec2{places.stickHalfWidth + GAP, 0});
+    m_pictures[2]->setAnchorPoint({1, 0.5f});
+    m_pictures[2]->setPosition(places.pauseButton - engine::Vec2{places.pauseHalfWidth + GAP, 0});
 
     show(m_shown, m_sticksInReach);
     follow();

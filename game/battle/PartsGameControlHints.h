@@ -11,7 +11,8 @@ namespace engine {
 class Sprite;
 }
 
-/// Small pictures beside the battle's sticks and pause button that show how the device in the
+/// Small pictures beside the battle's sticks (on their inner sides, so that they fit the shortest
+/// screens) and left of the pause button that show how the device in the
 /// player's hands works them: W A S D and the arrows with the mouse, or a gamepad's sticks and
 /// B button. On a touch screen the sticks speak for themselves and nothing is shown, nor while the
 /// sticks cannot be worked (a pop-up, the result). The player may change devices at any time; the
@@ -23,9 +24,9 @@ public:
         engine::Vec2 moveStick;
         engine::Vec2 attackStick;
         engine::Vec2 pauseButton;
-        /// Half the sticks' and the pause button's heights, so the pictures keep clear of them.
-        float stickHalfHeight = 0;
-        float pauseHalfHeight = 0;
+        /// Half the sticks' and the pause button's widths, so the pictures keep clear of them.
+        float stickHalfWidth = 0;
+        float pauseHalfWidth = 0;
     };
 
     /// Autoreleased; nullptr when the pictures are missing from the frame cache (logged).

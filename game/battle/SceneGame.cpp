@@ -378,7 +378,7 @@ void SceneGame::initView() {
         left->setPoint(hintPlaces.moveStick);
         left->setTag(TAG_STICK_LEFT);
         addChild(left);
-        hintPlaces.stickHalfHeight = left->getContentSize().height / 2;
+        hintPlaces.stickHalfWidth = left->getContentSize().width / 2;
     }
     if (PartsGameControllerSprite* right = PartsGameControllerSprite::create(false)) {
         right->delegate = this;
@@ -387,7 +387,7 @@ void SceneGame::initView() {
         addChild(right);
     }
     hintPlaces.pauseButton = pauseButton->getPosition();
-    hintPlaces.pauseHalfHeight = pauseButton->getContentSize().height / 2;
+    hintPlaces.pauseHalfWidth = pauseButton->getContentSize().width / 2;
     if (PartsGameControlHints* hints = PartsGameControlHints::create(hintPlaces)) {
         hints->setTag(TAG_CONTROL_HINTS);
         addChild(hints, Z_PAUSE_BUTTON);

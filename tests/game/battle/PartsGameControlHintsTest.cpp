@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,25 +83,33 @@ TEST_F(PartsGameControlHintsTest, UnderThePausePopUpNoneAreShown) {
     expectShown(*hints, DEVICES[0], "paused");
 }
 
-TEST_F(PartsGameControlHintsTest, PicturesKeepClearOfTheSticksAndThePauseButton) {
+TEST_F(PartsGameControlHintsTest, OnEveryScreenShapePicturesKeepClearOfEachOtherAndOfTheSticks) {
     engine::LastInputDevice::noteUsed(engine::InputDevice::Keyboard);
-    PartsGameControlHints* hints = startBattle();
-    ASSERT_NE(hints, nullptr);
-    const engine::Node* sticks[] = {game->getChildByTag(SceneGame::TAG_STICK_LEFT),
-                                    game->getChildByTag(SceneGame::TAG_STICK_RIGHT)};
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_NE(sticks[i], nullptr);
-        engine::Rect picture = hints->getPictures()[i]->getBoundingBox();
-        engine::Rect stick = sticks[i]->getBoundingBox();
-        EXPECT_GT(picture.getMinY(), stick.getMaxY()) << "above stick " << i;
-        EXPECT_NEAR(picture.getMidX(), stick.getMidX(), 1) << "over stick " << i;
+    // 16:9, a 4:3 tablet and a 21:9 phone, whose visible band is shortest.
+    for (engine::Size frame : {engine::Size{1136, 639}, engine::Size{1024, 768}, engine::Size{2520, 1080}}) {
+        engine::Director::instance().setFrameSize(frame);
+        PartsGameControlHints* hints = startBattle();
+        ASSERT_NE(hints, nullptr);
+        const engine::Director& director = engine::Director::instance();
+        const engine::Rect visible{director.getVisibleOrigin(), director.getVisibleSize()};
+        std::vector<engine::Rect> taken;
+        for (int tag : {SceneGame::TAG_STICK_LEFT, SceneGame::TAG_STICK_RIGHT}) {
+            ASSERT_NE(game->getChildByTag(tag), nullptr);
+            taken.push_back(game->getChildByTag(tag)->getBoundingBox());
+        }
+        for (engine::Sprite* picture : hints->getPictures()) {
+            engine::Rect box = picture->getBoundingBox();
+            std::string what = picture->getSpriteFrameName() + " on " + std::to_string(frame.width);
+            EXPECT_TRUE(visible.containsPoint({box.getMinX(), box.getMinY()})) << what;
+            EXPECT_TRUE(visible.containsPoint({box.getMaxX(), box.getMaxY()})) << what;
+            for (const engine::Rect& other : taken) {
+                EXPECT_FALSE(box.intersectsRect(other)) << what;
+            }
+            taken.push_back(box);
+        }
+        game->removeFromParent();
+        step();
     }
-    // The pause picture hangs under the pause button, inside the visible area.
-    engine::Rect pause = hints->getPictures()[2]->getBoundingBox();
-    engine::Rect visible{engine::Director::instance().getVisibleOrigin(),
-                         engine::Director::instance().getVisibleSize()};
-    EXPECT_TRUE(visible.containsPoint({pause.getMinX(), pause.getMinY()}));
-    EXPECT_TRUE(visible.containsPoint({pause.getMaxX(), pause.getMaxY()}));
 }
 
 } // namespace
