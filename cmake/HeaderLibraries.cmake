@@ -1,13 +1,13 @@
 # Header-only libraries from Debian's packages, as targets: zerb::rapidxml (XML), zerb::stb
 # (pictures and TrueType) and, for the web build, nlohmann_json::nlohmann_json, fmt::fmt (used
-# header-only there) and pako's inflater (ZERB_PAKO_INFLATE, JavaScript for the page).
+# header-only there), CLI11::CLI11 and pako's inflater (ZERB_PAKO_INFLATE, JavaScript for the page).
 #
 # The WebAssembly compiler must see none of the system's other headers in /usr/include (they are
 # the host's C library, not the browser's), so the web build reaches these libraries through
 # links to their own folders.
 if(EMSCRIPTEN)
   set(ZERB_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
-  foreach(folder nlohmann fmt rapidxml stb)
+  foreach(folder nlohmann fmt CLI rapidxml stb)
     if(NOT EXISTS /usr/include/${folder})
       message(FATAL_ERROR "/usr/include/${folder} is missing; run scripts/setup --web")
     endif()
@@ -19,6 +19,8 @@ if(EMSCRIPTEN)
   add_library(fmt::fmt INTERFACE IMPORTED)
   target_include_directories(fmt::fmt SYSTEM INTERFACE ${ZERB_WEB_INCLUDE})
   target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+  add_library(CLI11::CLI11 INTERFACE IMPORTED)
+  target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${ZERB_WEB_INCLUDE})
   set(RAPIDXML_INCLUDE_DIR ${ZERB_WEB_INCLUDE})
   set(STB_INCLUDE_DIR ${ZERB_WEB_INCLUDE})
   find_file(ZERB_PAKO_INFLATE pako_inflate.min.js PATHS /usr/share/nodejs/pako/dist NO_CMAKE_FIND_ROOT_PATH

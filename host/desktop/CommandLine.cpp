@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -97,6 +98,15 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::stri
     app->add_flag("--software", options.software, "use the software renderer");
     app->add_flag("--fullscreen", options.fullscreen,
                   "start in fullscreen (F11 switches; the choice is kept)");
+    const std::map<std::string, engine::InputDevice> devices{{"touch", engine::InputDevice::Touch},
+                                                             {"mouse", engine::InputDevice::Mouse},
+                                                             {"keyboard", engine::InputDevice::Keyboard},
+                                                             {"gamepad", engine::InputDevice::Gamepad}};
+    app->add_option("--device", options.device,
+                    "the device whose controls the screens show until the player uses one: touch, "
+                    "mouse, keyboard or gamepad (keyboard on the desktop)")
+        ->type_name("KIND")
+        ->transform(CLI::CheckedTransformer(devices));
     app->footer(INPUT_EXAMPLES);
     return app;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/InputDevice.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,9 @@ struct CommandLine {
     /// The size was given (--size): it wins over the window's saved size.
     bool sizeGiven = false;
     bool fullscreen = false;
+    /// The device the player is taken to hold until they use one (--device); when not given, the
+    /// platform's guess (the keyboard on the desktop).
+    std::optional<engine::InputDevice> device;
 
     /// Reads argv (without the program name). On a mistake returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);

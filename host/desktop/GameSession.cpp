@@ -74,7 +74,7 @@ bool GameSession::prepareServices() {
     engine::installDesktopServices();
     engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
     // A desktop player starts with the keyboard and the mouse until they touch something else.
-    engine::LastInputDevice::setExpected(engine::InputDevice::Keyboard);
+    engine::LastInputDevice::setExpected(m_options.device.value_or(engine::InputDevice::Keyboard));
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setResourceRoot(resources);
     if (!m_options.dataDir.empty()) {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/web/WebAudioBackend.h"
@@ -33,6 +34,9 @@ constexpr const char* RESOURCE_ROOT = "/Resources";
 constexpr const char* DATA_FOLDER = "/data";
 /// The option the page adds for its tests: frames run only when the page asks.
 constexpr const char* MANUAL_FRAMES = "--manual-frames";
+
+// A phone's or a tablet's browser points with a finger; a desktop's with a mouse.
+EM_JS(int, pointsWithAFinger, (), { return window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
 
 EM_JS(void, tellPageTheGameEnded, (), {
     if (Module['zerbEnded'])
@@ -78,6 +82,10 @@ int main(int argc, char** argv) {
     }
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::WebAudioBackend>());
     engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
+    // Until the player touches something, a desktop browser's player has the keyboard and the
+    // mouse in hand, a phone's their fingers.
+    engine::LastInputDevice::setExpected(options->device.value_or(
+        pointsWithAFinger() ? engine::InputDevice::Touch : engine::InputDevice::Keyboard));
 
     session = new WebSession();
     session->platform = std::make_unique<engine::WebPlatform>(platformOptions);

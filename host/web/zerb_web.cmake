@@ -16,7 +16,10 @@ set(ZERB_WEB_HOST_SOURCES
 add_executable(zerb_web ${ZERB_WEB_HOST_SOURCES})
 set_target_properties(zerb_web PROPERTIES OUTPUT_NAME zerb SUFFIX .js)
 target_include_directories(zerb_web PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(zerb_web PRIVATE zerb_game zerb_engine_web zerb_engine)
+target_link_libraries(zerb_web PRIVATE zerb_game zerb_engine_web zerb_engine CLI11::CLI11)
+# CLI11 reports a wrong option by throwing; only the command line's reader catches, so only it
+# pays for exceptions in WebAssembly.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/desktop/CommandLine.cpp PROPERTIES COMPILE_OPTIONS -fexceptions)
 
 # Besides main, the functions the page calls: its hooks for tests, and the allocator for texts.
 set(ZERB_WEB_EXPORTS _main,_malloc,_free,_zerb_step,_zerb_frame,_zerb_state_json)

@@ -32,7 +32,9 @@ TEST(CommandLine, ReadsEveryOption) {
                                                              "--software",
                                                              "--size",
                                                              "2560x1440",
-                                                             "--fullscreen"},
+                                                             "--fullscreen",
+                                                             "--device",
+                                                             "gamepad"},
                                                             error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -51,6 +53,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(options->height, 1440);
     EXPECT_TRUE(options->sizeGiven);
     EXPECT_TRUE(options->fullscreen);
+    EXPECT_EQ(options->device, engine::InputDevice::Gamepad);
     EXPECT_FALSE(options->help);
 }
 
@@ -64,6 +67,7 @@ TEST(CommandLine, NoOptionsMeansAWindow) {
     EXPECT_EQ(options->height, 639);
     EXPECT_FALSE(options->sizeGiven) << "the window's saved size counts";
     EXPECT_FALSE(options->fullscreen);
+    EXPECT_FALSE(options->device) << "the platform guesses";
 }
 
 TEST(CommandLine, TheWindowSizeHasASecondName) {
@@ -84,6 +88,7 @@ TEST(CommandLine, MistakesAreRefusedWithAReason) {
         {"--headless"},         {"--name"},
         {"--size", "2560"},     {"--size", "0x600"},
         {"--size", "800x-1"},   {"--size", "99999x9"},
+        {"--device", "pen"},
     };
     for (const std::vector<std::string>& arguments : mistakes) {
         std::string error;

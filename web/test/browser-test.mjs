@@ -141,8 +141,9 @@ describe('Zerb in the browser', () => {
     const folder = mkdtempSync(join(tmpdir(), 'zerb-native-'));
     try {
       writeFileSync(join(folder, 'input.jsonl'), game.inputScript());
+      // The page is a touch screen's, so the desktop's picture is made with a finger in hand.
       execFileSync(zerb, [
-        '--headless', '--frames', String(shots.battle + 1), '--seed', String(SEED), '--name', PLAYER,
+        '--headless', '--device', 'touch', '--frames', String(shots.battle + 1), '--seed', String(SEED), '--name', PLAYER,
         '--data-dir', folder, '--server', servers.rankingUrl, '--input', join(folder, 'input.jsonl'),
         '--screenshot', `${shots.title}:${picture('native-title.png')}`,
         '--screenshot', `${shots.battle}:${picture('native-battle.png')}`,

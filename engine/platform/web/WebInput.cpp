@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/platform/web/WebKeys.h"
@@ -82,6 +83,7 @@ int WebInput::onMouse(int eventType, const EmscriptenMouseEvent* event, void* se
     switch (eventType) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (event->button == LEFT_BUTTON && !down) {
+            LastInputDevice::noteUsed(InputDevice::Mouse);
             input.m_touches.handle(TouchPhase::Began, MOUSE_FINGER, point);
         }
         return true;
@@ -111,6 +113,7 @@ int WebInput::onTouch(int eventType, const EmscriptenTouchEvent* event, void* se
         }
         Vec2 point = input.cssToDesign(finger.clientX, finger.clientY);
         if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            LastInputDevice::noteUsed(InputDevice::Touch);
             int id = input.m_fingers.acquire(finger.identifier);
             if (!input.m_touches.isDown(id)) {
                 input.m_touches.handle(TouchPhase::Began, id, point);
@@ -144,6 +147,9 @@ int WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* s
     }
     if (!event->repeat) {
         bool pressed = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+        if (pressed) {
+            LastInputDevice::noteUsed(InputDevice::Keyboard);
+        }
         if (!input.m_sticks.handleKey(key, pressed)) {
             dispatchKey(key, pressed);
         }
