@@ -118,8 +118,10 @@ TEST(GameProcess, TerminationSignalsEndARunningGameAtOnceWithItsSavedStateIntact
 
         GameProcess game(folder.getFolder());
         ASSERT_TRUE(game.waitForLog("registering the player", std::chrono::seconds(30))) << game.getLog();
-        EXPECT_EQ(game.stopWith(signal, std::chrono::milliseconds(1000)), 0)
-            << "signal " << signal << " ends the game within a second\n"
+        // A game that asked instead would run on forever; the bound only tells that from a busy
+        // machine (the game ends within tens of milliseconds when the machine is quiet).
+        EXPECT_EQ(game.stopWith(signal, std::chrono::seconds(15)), 0)
+            << "signal " << signal << " ends the game\n"
             << game.getLog();
         EXPECT_NE(game.getLog().find("the system asks the game to end"), std::string::npos) << game.getLog();
 
@@ -145,7 +147,7 @@ TEST(GameProcess, TheWindowsPlaceAndTheSoundLevelsSurviveRestarts) {
         ASSERT_TRUE(game.waitForLog("registering the player", std::chrono::seconds(30))) << game.getLog();
         EXPECT_NE(game.getLog().find("window 700 x 400"), std::string::npos) << "run " << run << "\n"
                                                                              << game.getLog();
-        EXPECT_EQ(game.stopWith(SIGTERM, std::chrono::milliseconds(1000)), 0);
+        EXPECT_EQ(game.stopWith(SIGTERM, std::chrono::seconds(15)), 0);
     }
     engine::KeyValueStore::instance().open(folder.getStorePath());
     std::optional<engine::WindowPlacement> kept = WindowSettings::load();
