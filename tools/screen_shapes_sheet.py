@@ -24,6 +24,7 @@ SHAPES = [("4x3", "4:3"), ("16x10", "16:10"), ("16x9", "16:9"), ("19_5x9", "19.5
 SCREENS = [
     ("title", "title"),
     ("battle", "battle"),
+    ("combo", "combo"),
     ("pause", "pause"),
     ("quitQuestion", "quit?"),
     ("skipNotice", "skip notice"),

@@ -81,14 +81,16 @@ def header():
     c.append(button("btn_bomb.png", 1070, 682, tag=6, name="bomb button"))
     c.append(text("×1", 1100, 648, font=DISPLAY, tag=7, scale=0.5, name="bomb stock"))
     c.append(button("btn_skip.png", 1000, 574, tag=2541, name="skip wave"))
-    # combo display: count (tag 1) and multiplier (tag 2); the game fades it in and out
+    # combo display: count (tag 1) and multiplier (tag 2); the game fades it in and out. The count
+    # hangs from under the badge, so that its pop grows away from it, over the multiplier, which is
+    # drawn over it; all three keep above the right stick.
     combo = group(
         1000,
         436,
         [
             sprite("combo_badge.png", 0, 76, scale=0.7),
-            text("0", 0, 8, font=DISPLAY, tag=1, scale=1.7, name="combo count"),
-            text("Score x1.0", 0, -56, tag=2, scale=0.8, name="multiplier"),
+            text("0", 0, 50, font=DISPLAY, tag=1, scale=1.4, anchor=[0.5, 1], name="combo count"),
+            text("Score x1.0", 0, -60, tag=2, scale=0.8, name="multiplier"),
         ],
         tag=3,
         name="combo display",

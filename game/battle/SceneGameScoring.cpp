@@ -27,6 +27,7 @@
 #include "game/store/UserDefaults.h"
 #include "game/store/Utility.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,6 +46,36 @@ constexpr int TAG_DEATH_SEQUENCE = 9001;
 constexpr float COMBO_SECONDS = 2.0f;
 constexpr float COMBO_FADE_SECONDS = 0.5f;
 constexpr const char* FLOATING_TEXT_FONT = "HiraKakuProN-W6";
+/// The points of a kill are lettered like the HUD: white with the pictures' dark outline, so they
+/// stay readable on the grass and over each other.
+constexpr engine::Color4B FLOATING_TEXT_OUTLINE{42, 31, 51, 255};
+constexpr int FLOATING_TEXT_OUTLINE_WIDTH = 3;
+/// The combo count pops to this size and settles back at its resting size, which leaves room
+/// for the badge above it and the multiplier below it.
+constexpr float COMBO_POP_SCALE = 2.5f;
+constexpr float COMBO_REST_SCALE = 1.4f;
+/// Room the popped count keeps from the sides of the screen, for its letters' outline.
+constexpr float COMBO_EDGE_MARGIN = 16;
+
+/// 1, or the share of its sizes the combo count is drawn at so that even popped it stays inside
+/// the visible area: a count of many digits is narrowed, a short one keeps its size.
+float comboCountFit(const engine::Label& count) {
+    const engine::Node* parent = count.getParent();
+    if (parent == nullptr || count.getContentSize().width <= 0) {
+        return 1;
+    }
+    const engine::Director& director = engine::Director::instance();
+    const float left = director.getVisibleOrigin().x + COMBO_EDGE_MARGIN;
+    const float right = director.getVisibleOrigin().x + director.getVisibleSize().width - COMBO_EDGE_MARGIN;
+    const engine::Vec2 centre = parent->convertToWorldSpace(count.getPosition());
+    const float parentScale = parent->convertToWorldSpace({1, 0}).x - parent->convertToWorldSpace({0, 0}).x;
+    const float halfRoom = std::min(right - centre.x, centre.x - left);
+    const float poppedHalfWidth = 0.5f * count.getContentSize().width * COMBO_POP_SCALE * parentScale;
+    if (halfRoom <= 0 || poppedHalfWidth <= 0) {
+        return 1;
+    }
+    return std::min(1.0f, halfRoom / poppedHalfWidth);
+}
 
 /// A one-shot particle effect at `position` in `parent`, gone once it has finished.
 engine::ParticleSystem* addEffect(engine::Node* parent, const char* file, engine::Vec2 position, float scale,
@@ -153,8 +184,10 @@ void SceneGame::enemyDead(engine::Node* node) {
     if (m_comboDisplay != nullptr) {
         if (auto* count = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_COUNT))) {
             count->setString(engine::format("{}", data->getComboCount()));
-            count->runAction(engine::Sequence::create(
-                {engine::ScaleTo::create(0.1f, 2.5f), engine::ScaleTo::create(0.1f, 1.7f)}));
+            const float fit = comboCountFit(*count);
+            count->runAction(
+                engine::Sequence::create({engine::ScaleTo::create(0.1f, COMBO_POP_SCALE * fit),
+                                          engine::ScaleTo::create(0.1f, COMBO_REST_SCALE * fit)}));
         }
         if (auto* label = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_MULTIPLIER))) {
             label->setString(engine::format("Score x{:.1f}", static_cast<double>(multiplier)));
@@ -178,6 +211,7 @@ void SceneGame::enemyDead(engine::Node* node) {
     if (m_map != nullptr) {
         engine::SystemLabel* text = engine::SystemLabel::create(
             engine::format("+{:.0f}pt", static_cast<double>(gain)), FLOATING_TEXT_FONT, 25);
+        text->enableOutline(FLOATING_TEXT_OUTLINE, FLOATING_TEXT_OUTLINE_WIDTH);
         text->setPosition(enemy->getPositionX(), enemy->getPositionY() + enemy->getContentSize().height / 2);
         m_map->addChild(text, enemy->getLocalZOrder() + 2);
         text->runAction(engine::Spawn::create(

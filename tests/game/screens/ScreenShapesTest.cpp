@@ -9,6 +9,8 @@
 #include "ShownNodes.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "game/app/SceneTitle.h"
+#include "game/battle/PartsGameCharacterSprite.h"
+#include "game/battle/PartsGameEnemySprite.h"
 #include "game/battle/SceneGame.h"
 #include "game/growth/PartsGameLevelUpLayer.h"
 #include "game/screens/PartsShopCellLayer.h"
@@ -39,6 +41,7 @@ const Shape SHAPES[] = {
 enum class Screen {
     Title,
     Battle,
+    Combo,
     Pause,
     QuitQuestion,
     SkipNotice,
@@ -63,6 +66,7 @@ struct ScreenCase {
 const ScreenCase SCREENS[] = {
     {"title", Screen::Title},
     {"battle", Screen::Battle},
+    {"combo", Screen::Combo},
     {"pause", Screen::Pause},
     {"quitQuestion", Screen::QuitQuestion},
     {"skipNotice", Screen::SkipNotice},
@@ -119,6 +123,9 @@ protected:
             startBattle();
             // The combo display fades in with the second quick kill.
             header()->getChildByTag(3)->setOpacity(255);
+            break;
+        case Screen::Combo:
+            showComboAtItsPop();
             break;
         case Screen::Pause:
             startBattle()->tapPause();
@@ -185,6 +192,23 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    /// A long combo: a dozen bugs squashed around the robot, their points rising over each other,
+    /// the four-digit count at the height of its pop.
+    void showComboAtItsPop() {
+        startBattle();
+        DataManagerGame::sharedDataManager()->setComboCount(1987);
+        const engine::Vec2 robot = battle->getCharacter()->getPosition();
+        for (int k = 0; k < 12; ++k) {
+            PartsGameEnemySprite* bug = PartsGameEnemySprite::create(PartsGameEnemySprite::KIND_NORMAL);
+            bug->setPosition(robot + engine::Vec2(static_cast<float>(k % 4 - 1.5f) * 30,
+                                                  static_cast<float>(k / 4 - 1) * 22));
+            battle->enemyDead(bug);
+            step(1);
+        }
+        // The last kill's pop peaks 0.1 s after it, with the two frames every screen is given.
+        step(3);
     }
 
     void openLevelUp() {

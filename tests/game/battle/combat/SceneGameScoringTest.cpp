@@ -2,6 +2,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
+#include "engine/label/SystemLabel.h"
 #include "engine/scene/Sprite.h"
 #include "game/battle/ArenaTags.h"
 #include "game/growth/LevelUpLayerAnswers.h"
@@ -100,6 +101,38 @@ INSTANTIATE_TEST_SUITE_P(Kills, ComboTest,
                              return std::string(info.param.name);
                          });
 
+/// The box `node` covers on the screen.
+engine::Rect screenBox(const engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    return node.getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+}
+
+TEST_F(SceneGameScoringTest, TheComboCountStaysOnScreenAndOffItsBadgeAtAnyLengthAndThroughItsPop) {
+    startBattle();
+    engine::Node* display = header()->getChildByTag(3);
+    engine::Node* count = display->getChildByTag(1);
+    engine::Node* badge = *display->getChildren().begin();
+    ASSERT_EQ(dynamic_cast<engine::Label*>(badge), nullptr) << "the badge is the display's first child";
+    const engine::Director& director = engine::Director::instance();
+    const float left = director.getVisibleOrigin().x;
+    const float right = left + director.getVisibleSize().width;
+    for (int combo : {1, 12, 123, 1234, 12345}) {
+        data->setComboCount(combo - 1);
+        scoreKill();
+        float widest = 0;
+        // Through the pop and back to the resting size.
+        for (int frame = 0; frame < 15; ++frame) {
+            step(1);
+            const engine::Rect box = screenBox(*count);
+            widest = std::max(widest, box.size.width);
+            EXPECT_GE(box.getMinX(), left) << combo << " at frame " << frame;
+            EXPECT_LE(box.getMaxX(), right) << combo << " at frame " << frame;
+            EXPECT_LE(box.getMaxY(), screenBox(*badge).getMinY() + 0.5f) << combo << " at frame " << frame;
+        }
+        EXPECT_GT(widest, screenBox(*count).size.width * 1.4f) << combo << ": the count still pops";
+    }
+}
+
 TEST_F(SceneGameScoringTest, AKillShowsItsPointsRisingFromTheCorpse) {
     startBattle();
     Enemy* enemy = placeEnemy(Enemy::KIND_BOSS, {900, 600});
@@ -113,6 +146,11 @@ TEST_F(SceneGameScoringTest, AKillShowsItsPointsRisingFromTheCorpse) {
     }
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getPosition(), (engine::Vec2{900, 655}));
+    // Lettered like the HUD, so that it reads on the grass and over other points.
+    auto* label = dynamic_cast<engine::SystemLabel*>(text);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getOutlineWidth(), 3);
+    EXPECT_EQ(label->getOutlineColor(), (engine::Color4B{42, 31, 51, 255}));
     EXPECT_EQ(data->getScoreCount(), 100);
     EXPECT_EQ(data->getEnemyCount(), 0);
     step(61);
