@@ -151,14 +151,15 @@ void HttpConnection::onHeader(const boost::system::error_code& error) {
         return;
     }
     if (expectsContinue(header) && !m_parser->is_done()) {
-        asio::async_write(m_socket, asio::buffer(kContinue, std::char_traits<char>::length(kContinue)),
-                          [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
-                              if (error) {
-                                  self->close();
-                                  return;
-                              }
-                              self->readBody();
-                          });
+        asio::async_write(
+            m_socket, asio::buffer(kContinue, std::char_traits<char>::length(kContinue)),
+            [self = shared_from_this()](const boost::system::error_code& writeError, std::size_t) {
+                if (writeError) {
+                    self->close();
+                    return;
+                }
+                self->readBody();
+            });
         return;
     }
     readBody();

@@ -18,6 +18,7 @@ public:
     virtual void setPower(float power);
     virtual engine::Vec2 getVec() const;
     virtual void setVec(engine::Vec2 vec);
+    using engine::Sprite::init;
     virtual bool init(engine::Vec2 vec, float power);
 
     /// The per-frame callback.

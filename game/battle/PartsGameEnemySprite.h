@@ -62,6 +62,7 @@ public:
     virtual void setParams(const params& parameters);
     virtual engine::ParticleBatchNode* getEffectDead() const;
     virtual void setEffectDead(engine::ParticleBatchNode* batch);
+    using engine::Sprite::init;
     virtual bool init(int kind);
 
     /// Fills the parameters from the kind and the battle's stage and sets the node scale.

@@ -23,6 +23,7 @@ public:
     /// look like a bomb and do nothing when picked up.
     static PartsGameItemSprite* create(int type);
 
+    using engine::Sprite::init;
     virtual bool init(int type);
     /// Ageing, blinking and pick-up.
     void update(float dt) override;

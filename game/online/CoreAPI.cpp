@@ -36,11 +36,11 @@ CoreAPI::~CoreAPI() {
     forget(this);
 }
 
-bool CoreAPI::init(CoreAPIDelegate* delegate) {
+bool CoreAPI::init(CoreAPIDelegate* receiver) {
     if (!Node::init()) {
         return false;
     }
-    this->delegate = delegate;
+    delegate = receiver;
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     static CoreAPI* create(CoreAPIDelegate* delegate);
     ~CoreAPI() override;
 
-    bool init(CoreAPIDelegate* delegate);
+    using engine::Node::init;
+    bool init(CoreAPIDelegate* receiver);
     /// POSTs `params` as the body (an empty text sends an empty body) to `url`.
     void sendRequest(std::string url, std::string params);
     /// The HTTP client's answer, on the main thread.

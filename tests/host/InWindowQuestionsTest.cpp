@@ -16,9 +16,9 @@ protected:
         keys->onKeyPressed = [this](engine::KeyCode) { ++sceneKeys; };
         keys->onKeyReleased = [this](engine::KeyCode) { ++sceneKeys; };
         dispatcher().addListener(keys, scene);
-        auto* touches = engine::TouchOneByOneListener::create();
-        touches->onTouchBegan = [this](engine::Touch*) { return ++sceneTouches > 0; };
-        dispatcher().addListener(touches, scene);
+        auto* touchListener = engine::TouchOneByOneListener::create();
+        touchListener->onTouchBegan = [this](engine::Touch*) { return ++sceneTouches > 0; };
+        dispatcher().addListener(touchListener, scene);
     }
 
     engine::EventDispatcher& dispatcher() { return engine::Director::instance().getEventDispatcher(); }

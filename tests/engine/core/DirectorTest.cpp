@@ -50,10 +50,10 @@ TEST_F(DirectorTest, CrossFadeBlocksInputAndDestroysTheOldSceneAtItsEnd) {
     Scene* oldScene = scene;
     oldScene->retain();
     Scene* newScene = Scene::create();
-    int touches = 0;
+    int touchCount = 0;
     auto* listener = TouchOneByOneListener::create();
     listener->onTouchBegan = [&](Touch*) {
-        ++touches;
+        ++touchCount;
         return true;
     };
     director.getEventDispatcher().addListener(listener, newScene);
@@ -64,7 +64,7 @@ TEST_F(DirectorTest, CrossFadeBlocksInputAndDestroysTheOldSceneAtItsEnd) {
     tap({10, 10});
     step(59);
     tap({10, 10});
-    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(touchCount, 0);
     EXPECT_TRUE(oldScene->isRunning());
 
     step(2);
@@ -74,7 +74,7 @@ TEST_F(DirectorTest, CrossFadeBlocksInputAndDestroysTheOldSceneAtItsEnd) {
     EXPECT_EQ(oldScene->getReferenceCount(), 1) << "only this test still holds the old scene";
     oldScene->release();
     tap({10, 10});
-    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(touchCount, 1);
 }
 
 TEST_F(DirectorTest, FrameHooksRunWhilePaused) {

@@ -32,8 +32,8 @@ protected:
         Node* node = Node::create();
         parent->addChild(node, z);
         auto* listener = TouchAllAtOnceListener::create();
-        listener->onTouchesBegan = [this, name](const std::vector<Touch*>& touches) {
-            log.push_back(name + ":began x" + std::to_string(touches.size()));
+        listener->onTouchesBegan = [this, name](const std::vector<Touch*>& began) {
+            log.push_back(name + ":began x" + std::to_string(began.size()));
         };
         dispatcher().addListener(listener, node);
         return node;

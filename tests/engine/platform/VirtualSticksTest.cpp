@@ -32,7 +32,7 @@ protected:
         director.runWithScene(scene);
         sticks.setBindings(zerbtest::twoStickBindings());
         sticks.setStick(0, [this] { return leftPlace; });
-        sticks.setStick(1, [] { return StickPlace{{1000, 100}, 50}; });
+        sticks.setStick(1, [] { return StickPlace{{1000, 100}, 50, {}}; });
     }
 
     void TearDown() override {
@@ -55,7 +55,7 @@ protected:
 
     VirtualSticks& sticks = VirtualSticks::instance();
     TouchTracker touches;
-    std::optional<StickPlace> leftPlace = StickPlace{{200, 100}, 40};
+    std::optional<StickPlace> leftPlace = StickPlace{{200, 100}, 40, {}};
     std::vector<std::string> events;
 };
 

@@ -117,7 +117,7 @@ TEST_P(StickAngleTest, AngleFollowsTheDirectionAndTheKnobStaysOnItsCircle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, StickAngleTest, ::testing::ValuesIn(ANGLE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(PartsGameControllerSpriteTest, TouchAreaIsTwiceThePicture) {
     // Just outside the 200-point picture but within twice its size.

@@ -104,7 +104,7 @@ TEST_P(SceneGameEdgeTest, MapStopsAtItsEdgeAndTheRobotAtItsMargin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, SceneGameEdgeTest, ::testing::ValuesIn(EDGE_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SceneGameMovementTest, ReleasedStickLetsTheRobotGlide) {
     holdMovementStick(0);
@@ -148,7 +148,7 @@ TEST_P(SceneGameWallTest, OnlyTheBlockedComponentIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, SceneGameWallTest, ::testing::ValuesIn(WALL_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SceneGameMovementTest, RobotStopsBelowAWallAndSlidesAlongIt) {
     robot->setPosition({1280, 800});
@@ -193,7 +193,7 @@ TEST_P(SceneGameEnemyTest, PushingIntoAnEnemySlowsThatAxis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemies, SceneGameEnemyTest, ::testing::ValuesIn(ENEMY_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SceneGameMovementTest, DyingEnemiesDoNotSlowTheRobot) {
     engine::Node* enemy = addEnemy({1000, 700}, {100, 100});
@@ -233,6 +233,6 @@ TEST_P(SceneGameRegenerationTest, RegeneratesOnceAFrameWithoutClamp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SceneGameRegenerationTest, ::testing::ValuesIn(REGENERATION_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

@@ -124,6 +124,6 @@ TEST_P(SceneGameStartTest, BattleStartsFromTheSavedUpgrades) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedState, SceneGameStartTest, ::testing::ValuesIn(START_CASES),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 } // namespace

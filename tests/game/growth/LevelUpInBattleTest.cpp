@@ -108,6 +108,8 @@ TEST_P(LevelUpLimiterTest, TheLimiterReleasesMultiplyTheConfirmedStrengthAndSpee
 INSTANTIATE_TEST_SUITE_P(Limiters, LevelUpLimiterTest,
                          testing::Values(LimiterCase{"strength", true, false, 3.0f, 4.0f},
                                          LimiterCase{"speed", false, true, 2.0f, 6.0f}),
-                         [](const testing::TestParamInfo<LimiterCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LimiterCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 } // namespace

@@ -270,8 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Overlays, RankingBoardLateAnswerTest,
                                          LateAnswerCase{"help", 70, SceneHome::TAG_HELP},
                                          LateAnswerCase{"levelUp", 80, SceneHome::TAG_LEVEL_UP},
                                          LateAnswerCase{"missionPopUp", 0, SceneHome::TAG_POPUP_MISSION}),
-                         [](const testing::TestParamInfo<LateAnswerCase>& info) {
-                             return info.param.overlay;
+                         [](const testing::TestParamInfo<LateAnswerCase>& paramInfo) {
+                             return paramInfo.param.overlay;
                          });
 
 /// The box `node` covers on the screen.

@@ -186,6 +186,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, SceneHelpLiftTest,
                          ::testing::Values(LiftCase{"Wide", {1136, 639}, 0},
                                            LiftCase{"FullHeight", {1136, 852}, 0},
                                            LiftCase{"VeryWide", {1136, 500}, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

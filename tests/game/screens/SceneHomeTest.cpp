@@ -61,9 +61,9 @@ TEST_F(SceneHomeTest, StartsTheMenuMusicAndTheAdvertisements) {
 }
 
 TEST_F(SceneHomeTest, OneOpeningInFourShowsAnAdvertisement) {
-    const std::pair<uint32_t, bool> draws[] = {{0, true},  {4, true},  {0xFFFFFFFC, true},
+    const std::pair<uint32_t, bool> cases[] = {{0, true},  {4, true},  {0xFFFFFFFC, true},
                                                {1, false}, {2, false}, {7, false}};
-    for (const auto& [draw, shown] : draws) {
+    for (const auto& [draw, shown] : cases) {
         host.calls.clear();
         plannedDraws = {draw};
         zerbtest::LogCapture log(engine::log::Level::Debug);
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SceneHomeOverlayTest,
                                            OverlayCase{"Help", TAG_HELP_BUTTON, 3, "SceneHelp"},
                                            OverlayCase{"LevelUp", TAG_LEVEL_UP_BUTTON, 4,
                                                        "PartsGameLevelUpLayer"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SceneHomeTest, TwoOverlayButtonsReleasedTogetherOpenOnlyTheFirst) {
     ASSERT_NE(openHome(), nullptr);
@@ -248,11 +248,11 @@ TEST_F(SceneHomeTest, OverlaysBlockEachOtherAsListed) {
 }
 
 TEST_F(SceneHomeTest, OneOverlayTapInSixShowsAnAdvertisement) {
-    const std::pair<uint32_t, bool> draws[] = {
+    const std::pair<uint32_t, bool> cases[] = {
         {0, true}, {6, true}, {4294967292u, true}, {3, false}, {8, false}};
     ASSERT_NE(openHome(), nullptr);
     step(60); // past the opening's own advertisement wait
-    for (const auto& [draw, shown] : draws) {
+    for (const auto& [draw, shown] : cases) {
         host.calls.clear();
         plannedDraws = {draw};
         home->tapBtn(homeButton(TAG_SHOP_BUTTON));

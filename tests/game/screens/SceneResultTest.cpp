@@ -247,7 +247,9 @@ const RecordCase RECORD_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneResultRecordTest, testing::ValuesIn(RECORD_CASES),
-                         [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RecordCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 TEST_F(SceneResultTest, UploadsTheStoredHighScoreNotThisBattles) {
     LocalHttpServer server{[](const LocalHttpServer::Request&) {
@@ -425,7 +427,9 @@ const LiftCase LIFT_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, SceneResultLiftTest, testing::ValuesIn(LIFT_CASES),
-                         [](const testing::TestParamInfo<LiftCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LiftCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 // Counting up ---------------------------------------------------------------------------------
 
@@ -475,7 +479,9 @@ const CountCase COUNT_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, SceneResultCountTest, testing::ValuesIn(COUNT_CASES),
-                         [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<CountCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 TEST_F(SceneResultTest, ASevenDigitScoreShowsThousandsSeparatorsOnEveryTick) {
     storeBests({100, 9999999, 100, 100, 100});
@@ -635,7 +641,9 @@ const SkipCase SKIP_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Stamps, SceneResultSkipTest, testing::ValuesIn(SKIP_CASES),
-                         [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SkipCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 TEST_F(SceneResultTest, OkLeadsHomeOnceEvenWhenTappedAgainDuringTheCrossFade) {
     ASSERT_NE(open({1, 2, 3, 4, 5}), nullptr);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FitCase{"sixteenByNine", {1136, 639}, 0, 1}, FitCase{"fourByThree", {1024, 768}, 0, 1},
                     FitCase{"short", {1136, 540}, 45, 438.0f / 530},
                     FitCase{"twentyOneByNine", {2520, 1080}, 282.5714f - 211, 384.8571f / 530}),
-    [](const testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FitCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(ScreenFitTest, WithoutAFitALayoutStaysWhereItIs) {
     ScreenFit().applyTo(*root);

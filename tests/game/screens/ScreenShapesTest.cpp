@@ -300,9 +300,9 @@ TEST_P(ScreenShapesTest, EverythingShownLiesOnTheScreenAndEveryTextInItsPanel) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesTest,
                          testing::Combine(testing::ValuesIn(SCREENS), testing::ValuesIn(SHAPES)),
-                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name) + "_" +
+                                    std::get<1>(paramInfo.param).name;
                          });
 
 class ScreenShapesUseTest : public zerbtest::SceneHomeTestFixture, public testing::WithParamInterface<Shape> {
@@ -361,8 +361,8 @@ TEST_P(ScreenShapesUseTest, AShopItemOnTheScrollingListCanBeBought) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesUseTest, testing::ValuesIn(SHAPES),
-                         [](const testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Shape>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 } // namespace

@@ -131,7 +131,7 @@ TEST(HeadlessRunnerTest, StickKeysMoveAVirtualFinger) {
     HeadlessRunner runner;
     RecordingScene recording;
     VirtualSticks::instance().setBindings(zerbtest::twoStickBindings());
-    VirtualSticks::instance().setStick(0, [] { return StickPlace{{200, 150}, 50}; });
+    VirtualSticks::instance().setStick(0, [] { return StickPlace{{200, 150}, 50, {}}; });
     runner.key(KeyCode::D, true);
     EXPECT_TRUE(recording.events.empty()) << "stick keys are not delivered as keys";
     runner.step();

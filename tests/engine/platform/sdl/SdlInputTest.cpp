@@ -27,17 +27,17 @@ protected:
         director.setDesignResolutionSize(1136, 852, ResolutionPolicy::NoBorder);
         setFrame({1136, 852}, {1136, 852});
         Scene* scene = Scene::create();
-        auto* touches = TouchOneByOneListener::create();
-        touches->onTouchBegan = [this](Touch* t) {
+        auto* touchListener = TouchOneByOneListener::create();
+        touchListener->onTouchBegan = [this](Touch* t) {
             record("began", t);
             return true;
         };
-        touches->onTouchMoved = [this](Touch* t) { record("moved", t); };
-        touches->onTouchEnded = [this](Touch* t) { record("ended", t); };
+        touchListener->onTouchMoved = [this](Touch* t) { record("moved", t); };
+        touchListener->onTouchEnded = [this](Touch* t) { record("ended", t); };
         auto* keys = KeyboardListener::create();
         keys->onKeyPressed = [this](KeyCode k) { events.push_back("pressed " + keyCodeName(k)); };
         keys->onKeyReleased = [this](KeyCode k) { events.push_back("released " + keyCodeName(k)); };
-        director.getEventDispatcher().addListener(touches, scene);
+        director.getEventDispatcher().addListener(touchListener, scene);
         director.getEventDispatcher().addListener(keys, scene);
         director.runWithScene(scene);
         VirtualSticks::instance().setBindings(zerbtest::twoStickBindings());
@@ -202,7 +202,7 @@ TEST_F(SdlInputTest, KeysArriveWithoutRepeatsAndStickKeysSteer) {
     key(SDL_KEYUP, SDLK_x);
     key(SDL_KEYDOWN, SDLK_ESCAPE);
     key(SDL_KEYDOWN, SDLK_F1);
-    VirtualSticks::instance().setStick(1, [] { return StickPlace{{900, 200}, 40}; });
+    VirtualSticks::instance().setStick(1, [] { return StickPlace{{900, 200}, 40, {}}; });
     key(SDL_KEYDOWN, SDLK_UP);
     VirtualSticks::instance().update(touches);
     key(SDL_KEYUP, SDLK_UP);

@@ -348,8 +348,8 @@ TEST_P(SdlRendererTest, PictureFilesAreDrawnAndSavedAsPng) {
 
 INSTANTIATE_TEST_SUITE_P(DrawPaths, SdlRendererTest,
                          ::testing::Values(SdlRenderer::DrawPath::Copies, SdlRenderer::DrawPath::Geometry),
-                         [](const auto& info) {
-                             return info.param == SdlRenderer::DrawPath::Copies ? "Copies" : "Geometry";
+                         [](const auto& paramInfo) {
+                             return paramInfo.param == SdlRenderer::DrawPath::Copies ? "Copies" : "Geometry";
                          });
 
 TEST(OffscreenRendererTest, ChoosesCopiesOnTheSoftwareRenderer) {

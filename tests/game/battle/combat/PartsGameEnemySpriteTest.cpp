@@ -343,7 +343,9 @@ INSTANTIATE_TEST_SUITE_P(Sides, DetourTest,
                                          DetourCase{"leftRobotAbove", true, 300, true, false},
                                          DetourCase{"rightRobotAbove", false, 300, false, false},
                                          DetourCase{"rightRobotLevel", false, 0, false, true}),
-                         [](const testing::TestParamInfo<DetourCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DetourCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 TEST_F(CombatTest, ABugWalkingIntoABlockSlidesAroundItToTheRobotsSide) {
     moveRobot({700, 200});

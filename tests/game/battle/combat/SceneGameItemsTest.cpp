@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DropCase{"smallHp", {1, 1, 1, 1, 20, 1, 1}, Item::TYPE_SMALL_HP},
                     DropCase{"smallMp", {1, 1, 1, 1, 1, 60, 1}, Item::TYPE_SMALL_MP},
                     DropCase{"coin", {1, 1, 1, 1, 1, 1, 30}, Item::TYPE_COIN}),
-    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DropCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(SceneGameItemsTest, PickedUpItemsPayOutUpToTheirLimits) {
     startBattle();

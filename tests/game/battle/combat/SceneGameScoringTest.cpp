@@ -97,8 +97,8 @@ TEST_P(ComboTest, QuickKillsRaiseTheMultiplier) {
 INSTANTIATE_TEST_SUITE_P(Kills, ComboTest,
                          testing::Values(ComboCase{"within2Seconds", {0, 114, 228}, {20, 22, 24}, 3},
                                          ComboCase{"after2_1Seconds", {0, 126}, {20, 20}, 1}),
-                         [](const testing::TestParamInfo<ComboCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ComboCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 /// The box `node` covers on the screen.
@@ -249,8 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Hits, DamageTest,
                                          DamageCase{"belowZeroKills", false, false, false, 1, 2, 0, 3},
                                          DamageCase{"revivalRefills", false, true, false, 1, 2, 50, 1},
                                          DamageCase{"limiterFlashesBlue", false, false, true, 50, 2, 48, 1}),
-                         [](const testing::TestParamInfo<DamageCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<DamageCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 TEST_F(SceneGameScoringTest, TheRevivalWorksOnceAndNoDamageLandsDuringALevelUp) {

@@ -205,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenTableCase{"unreadable", unreadableFile, "is empty or unreadable"},
                     BrokenTableCase{"missingKey", stageWithoutAKey, "lacks the number \"escape\""},
                     BrokenTableCase{"notADictionary", stageThatIsNoDictionary, "needs the dictionaries"}),
-    [](const testing::TestParamInfo<BrokenTableCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrokenTableCase>& paramInfo) {
+        return std::string(paramInfo.param.name);
+    });
 
 TEST_F(SceneGameWavesTest, TheSkipButtonWorksOnceSpawningRunsWithAtMost100BugsAlive) {
     SaveKeys::bestStagesCleared.write(3);
