@@ -24,6 +24,11 @@ using Enemy = PartsGameEnemySprite;
 
 constexpr int LEFT_FINGER = 1;
 constexpr int RIGHT_FINGER = 2;
+/// The hash of the scripted battle below (seed 77, 40 seconds). Any change to how the battle
+/// plays (speeds, damage, spawning, the order of random draws, the engine's timers or actions)
+/// changes it, even when the battle stays repeatable. When such a change is meant, put the value
+/// the failing test prints here.
+constexpr uint64_t EXPECTED_BATTLE_HASH = 0x9c7efeac9bfc6f2e;
 
 /// Plays a battle with the real stage table through the two sticks and the buttons, as a simple
 /// player would: aim the attack stick at the nearest bug, charge a little, let go; walk in slow
@@ -277,6 +282,14 @@ TEST_F(BattleScenarioTest, TheSameSeedAndInputGiveTheSameBattle) {
     std::vector<uint64_t> second = play();
     EXPECT_EQ(first, second);
     EXPECT_GT(data->getKillCount(), 0);
+
+    uint64_t whole = 1469598103934665603ull;
+    for (uint64_t hash : first) {
+        whole = (whole ^ hash) * 1099511628211ull;
+    }
+    EXPECT_EQ(whole, EXPECTED_BATTLE_HASH) << "the battle plays differently now; if that is meant, set "
+                                              "EXPECTED_BATTLE_HASH to 0x"
+                                           << std::hex << whole;
 }
 
 } // namespace
