@@ -33,6 +33,7 @@ public:
     static PartsGameControlHints* create(const Places& places);
 
     ~PartsGameControlHints() override;
+    using engine::Node::init;
     bool init(const Places& places);
     ShownControls::Kind getShownKind() const { return m_shown; }
     /// The three pictures: movement, attack, pause.

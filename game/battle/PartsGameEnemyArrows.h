@@ -20,6 +20,7 @@ public:
     /// arrows live in the same scene). Autoreleased; nullptr when the arrow picture is missing.
     static PartsGameEnemyArrows* create(engine::Node* arena);
 
+    using engine::Node::init;
     bool init(engine::Node* arena);
     void update(float dt) override;
 

@@ -24,6 +24,7 @@ public:
     /// when a picture it needs is missing.
     static PartsGameFeedbackLayer* create(engine::Node* arena);
 
+    using engine::Node::init;
     bool init(engine::Node* arena);
 
     /// The robot lost health.
