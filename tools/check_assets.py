@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks Resources/ against tests/assets/required_assets.json: files, sheet frames, layout tags and
 kinds, what each layout puts on screen, data-table keys, bitmap-font coverage, particles, sounds, map,
-and the pictures at twice the density under 2x/.
+the pictures at twice the density under 2x/, and the English of every Japanese text.
 
 Usage: tools/check_assets.py [resources folder]   (exit status 1 when a check fails)
 Standard library only, so it runs wherever python3 does.
@@ -408,6 +408,47 @@ def check_system_fonts(root, req, rep):
         rep.check(os.path.isfile(os.path.join(root, rel)), "system font %s: %s missing" % (name, rel))
 
 
+JAPANESE = re.compile("[\u3000-\u9fff\uff00-\uffef]")
+ENGLISH_TABLE = "text/en.json"
+
+
+def japanese_texts(root, req):
+    """Every Japanese text the game shows through a bitmap font: the fonts' code texts (with "{}" for
+    their placeholders, as the code writes them), the layouts' captions and the data tables' texts."""
+    texts = set()
+    for want in req["fonts"].values():
+        texts.update(re.sub(r"%(\.\d)?[dsf]", "{}", t) for t in want["texts"])
+        for source in want.get("data_texts", []):
+            table, key = source.split(":")
+            path = os.path.join(root, table)
+            if os.path.isfile(path):
+                texts.update(str(entry[key]) for entry in load_plist(path) if key in entry)
+    for rel in req["layouts"]:
+        path = os.path.join(root, rel)
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                texts.update(node.get("text", "") for node in walk(json.load(f)["root"]))
+    return sorted(t for t in texts if JAPANESE.search(t))
+
+
+def check_translations(root, req, rep, fonts):
+    path = os.path.join(root, ENGLISH_TABLE)
+    if not rep.check(os.path.isfile(path), "missing %s" % ENGLISH_TABLE):
+        return
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    if not rep.check(isinstance(table, dict) and all(isinstance(v, str) for v in table.values()), "%s: not an object of texts" % ENGLISH_TABLE):
+        return
+    for text in japanese_texts(root, req):
+        rep.check(text in table, "%s has no English for %r" % (ENGLISH_TABLE, text[:40]))
+    ui_font = fonts.get("image/zerb_white.fnt")
+    for written, english in table.items():
+        rep.check(not JAPANESE.search(english), "%s: the English of %r is not English" % (ENGLISH_TABLE, written[:30]))
+        rep.check(written.count("{}") == english.count("{}"), "%s: %r and its English have different placeholders" % (ENGLISH_TABLE, written[:30]))
+        missing = ui_font.missing(english.replace("{}", "")) if ui_font else []
+        rep.check(not missing, "image/zerb_white.fnt lacks %s (for %r)" % ("".join(missing), english[:30]))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "Resources")
     with open(REQUIRED, encoding="utf-8") as f:
@@ -417,6 +458,7 @@ def main():
     frames_by_sheet, _ = check_sheets(root, req, rep)
     fonts = check_fonts(root, req, rep)
     check_layouts(root, req, rep, frames_by_sheet, fonts)
+    check_translations(root, req, rep, fonts)
     check_data(root, req, rep)
     check_particles(root, req, rep)
     check_sounds(root, req, rep)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -62,6 +63,7 @@ void FileUtils::restoreDefaults() {
     m_resourceRoot = defaultResourceRoot();
     m_writablePath.clear();
     m_pictureDensity = 1;
+    m_languageFolder.clear();
 }
 
 void FileUtils::setWritablePath(const std::string& folder) {
@@ -120,13 +122,35 @@ void FileUtils::setPictureDensity(int density) {
     m_pictureDensity = density == 2 ? 2 : 1;
 }
 
+void FileUtils::setLanguageFolder(const std::string& language) {
+    m_languageFolder = language.empty() ? std::string() : language + "/";
+}
+
 PictureFile FileUtils::findPicture(const std::string& file) const {
-    if (file.compare(0, DENSE_FOLDER.size(), DENSE_FOLDER) == 0) {
+    auto startsWith = [&file](std::string_view folder) {
+        return !folder.empty() && file.compare(0, folder.size(), folder) == 0;
+    };
+    if (startsWith(DENSE_FOLDER)) {
         return {file, 2};
     }
-    std::string dense = std::string(DENSE_FOLDER) + file;
-    if (m_pictureDensity == 2 && std::filesystem::path(file).is_relative() && isFileExist(dense)) {
-        return {dense, 2};
+    if (startsWith(m_languageFolder) || !std::filesystem::path(file).is_relative()) {
+        return {file, 1};
+    }
+    // Nearest first: the language's words, then the density's sharpness.
+    std::vector<std::string> folders;
+    if (!m_languageFolder.empty()) {
+        if (m_pictureDensity == 2) {
+            folders.push_back(std::string(DENSE_FOLDER) + m_languageFolder);
+        }
+        folders.push_back(m_languageFolder);
+    }
+    if (m_pictureDensity == 2) {
+        folders.emplace_back(DENSE_FOLDER);
+    }
+    for (const std::string& folder : folders) {
+        if (std::string copy = folder + file; isFileExist(copy)) {
+            return {copy, folder.starts_with(DENSE_FOLDER) ? 2.0f : 1.0f};
+        }
     }
     return {file, 1};
 }

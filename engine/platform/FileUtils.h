@@ -46,9 +46,14 @@ public:
     /// it from the screen's scale; pictures loaded before a change keep their density.
     void setPictureDensity(int density);
     int getPictureDensity() const { return m_pictureDensity; }
-    /// The copy of `file` to read at the picture density: "2x/<file>" at density 2 when it
-    /// exists, else `file` at density 1. A name inside a density folder ("2x/…") is already
-    /// chosen and keeps that folder's density; absolute paths have density 1.
+    /// Pictures with words may come again in another language under the root's folder named
+    /// after it ("en/", and "2x/en/" at twice the density), with the same names. "" (the default)
+    /// reads only the plain files.
+    void setLanguageFolder(const std::string& language);
+    /// The copy of `file` to read, nearest first: "2x/en/<file>" (at density 2), "en/<file>",
+    /// "2x/<file>" (at density 2), `file` (words matter more than sharpness). A name inside a
+    /// density or language folder ("2x/…", "en/…") is already chosen and keeps that folder's
+    /// density; absolute paths have density 1.
     PictureFile findPicture(const std::string& file) const;
 
 private:
@@ -56,6 +61,8 @@ private:
     std::string m_resourceRoot;
     std::string m_writablePath;
     int m_pictureDensity = 1;
+    /// "en/", or "" for none.
+    std::string m_languageFolder;
 };
 
 } // namespace engine

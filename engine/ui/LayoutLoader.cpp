@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
@@ -191,7 +192,8 @@ Node* createOfType(const std::string& type, const NodeReader& reader, const std:
         if (!FileUtils::instance().isFileExist(font)) {
             reader.missing("font", font);
         }
-        return Text::create(reader.text("text"), font, alignmentOf(reader),
+        // Captions are written in the game's language and shown in the player's.
+        return Text::create(tr(reader.text("text")), font, alignmentOf(reader),
                             std::max(reader.number("width", 0), 0.0f));
     }
     if (type == "loadingbar") {

@@ -10,7 +10,8 @@ namespace engine {
 ///
 /// `sheets` are added to the sprite-frame cache first; then every node object becomes a Node,
 /// ImageView, Button, Text or LoadingBar with its tag, position, anchor, size, scale, rotation,
-/// visibility, opacity, colour and z-order, and its children in file order. Screens find the
+/// visibility, opacity, colour and z-order, and its children in file order; a text's caption is
+/// shown in the player's language (`Translations`). Screens find the
 /// children with Node::getChildByTag.
 class LayoutLoader {
 public:

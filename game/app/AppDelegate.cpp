@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/text/Translations.h"
 #include "game/app/GameFonts.h"
 #include "game/app/LocalNotification.h"
 #include "game/app/SceneTitle.h"
@@ -55,9 +56,9 @@ void AppDelegate::applicationDidEnterBackground() {
     // Cancelling first keeps at most one pending reminder of each id, however often the player
     // leaves the game.
     LocalNotification::cancel(1);
-    LocalNotification::show("Gが...Gがッ！！！", THREE_DAYS_SECONDS, 1);
+    LocalNotification::show(engine::tr("Gが...Gがッ！！！"), THREE_DAYS_SECONDS, 1);
     LocalNotification::cancel(2);
-    LocalNotification::show("Gが増加しています！そろそろ駆除しませんか？", ONE_DAY_SECONDS, 2);
+    LocalNotification::show(engine::tr("Gが増加しています！そろそろ駆除しませんか？"), ONE_DAY_SECONDS, 2);
 }
 
 void AppDelegate::applicationWillEnterForeground() {

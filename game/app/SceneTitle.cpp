@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/text/Translations.h"
 #include "game/app/NativeLauncher.h"
 #include "game/app/SceneManager.h"
 #include "game/screens/PopUpLayer.h"
@@ -98,7 +99,7 @@ void SceneTitle::initSaveWarning() {
     if (engine::KeyValueStore::instance().isPersistent()) {
         return;
     }
-    PopUpLayer* warning = PopUpLayer::create(SAVE_WARNING, "OK", "");
+    PopUpLayer* warning = PopUpLayer::create(engine::tr(SAVE_WARNING), "OK", "");
     if (warning == nullptr) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "game/battle/ArenaTags.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameDamageVignette.h"
@@ -118,8 +119,8 @@ void PartsGameFeedbackLayer::robotFell() {
         engine::LayerColor::create({20, 12, 30, 0}, visible.width, CAPTION_BAND_HEIGHT);
     band->setPosition(origin.x, centre.y - CAPTION_BAND_HEIGHT / 2);
     addChild(band);
-    m_gameOver =
-        engine::Label::createWithBMFont(CAPTION_FONT, GameTexts::GAME_OVER, engine::TextHAlignment::Center);
+    m_gameOver = engine::Label::createWithBMFont(CAPTION_FONT, engine::tr(GameTexts::GAME_OVER),
+                                                 engine::TextHAlignment::Center);
     m_gameOver->setPosition(centre);
     m_gameOver->setOpacity(0);
     addChild(m_gameOver);

@@ -10,6 +10,7 @@
 #include "engine/label/Label.h"
 #include "engine/particles/ParticleBatchNode.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "engine/tiled/TMXTiledMap.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
@@ -478,8 +479,8 @@ void SceneGame::tapPause() {
     }
     SoundEffect::play("sound/zerb.mp3");
     engine::Director::instance().pause();
-    PopUpLayer* popUp =
-        PopUpLayer::create(engine::format("- ポーズ -\n\nSTAGE {}", data->getWave()), "つづける", "やめる");
+    PopUpLayer* popUp = PopUpLayer::create(engine::trFormat("- ポーズ -\n\nSTAGE {}", data->getWave()),
+                                           engine::tr("つづける"), engine::tr("やめる"));
     if (popUp == nullptr) {
         // No pop-up means no way to resume: the battle goes on instead.
         engine::Director::instance().resume();
@@ -542,7 +543,8 @@ void SceneGame::tapPositiveButton(engine::Layer* layer) {
 void SceneGame::tapNegativeButton(engine::Layer* layer) {
     switch (layer->getTag()) {
     case TAG_POPUP_PAUSE: {
-        PopUpLayer* confirm = PopUpLayer::create("ほんとうによろしいですか?", "はい", "いいえ");
+        PopUpLayer* confirm = PopUpLayer::create(engine::tr("ほんとうによろしいですか?"), engine::tr("はい"),
+                                                 engine::tr("いいえ"));
         if (confirm == nullptr) {
             return;
         }

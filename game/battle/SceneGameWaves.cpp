@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "game/battle/DataManagerGame.h"
 #include "game/battle/PartsGameEnemyLongAttack.h"
@@ -145,7 +146,7 @@ void showSkipNotice(SceneGame* scene) {
         scene->getChildByTag(SceneGame::TAG_POPUP_SKIP_NOTICE) != nullptr) {
         return;
     }
-    PopUpLayer* notice = PopUpLayer::create(SKIP_NOTICE, "OK", "");
+    PopUpLayer* notice = PopUpLayer::create(engine::tr(SKIP_NOTICE), "OK", "");
     if (notice == nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
@@ -386,7 +387,7 @@ void PartsGameLevelUpLayer::applyMinusBarRule(int index) {
 
 void PartsGameLevelUpLayer::refreshRemainingLabel() {
     if (m_remainingLabel != nullptr) {
-        m_remainingLabel->setString(engine::format("残り {}", m_remainingPoints));
+        m_remainingLabel->setString(engine::trFormat("残り {}", m_remainingPoints));
     }
 }
 
@@ -444,7 +445,7 @@ void PartsGameLevelUpLayer::tapNegativeButton(engine::Layer* layer) {
 
 engine::Layer* PartsGameLevelUpLayer::raisePopUp(const std::string& message, const std::string& positive,
                                                  const std::string& negative, int tag) {
-    PopUpLayer* popUp = PopUpLayer::create(message, positive, negative);
+    PopUpLayer* popUp = PopUpLayer::create(engine::tr(message), engine::tr(positive), engine::tr(negative));
     if (popUp == nullptr) {
         engine::log::error(LOG_TAG, "the pop-up %d of the level-up layer cannot be shown", tag);
         return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
 #include "engine/label/SystemLabel.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/store/Utility.h"
 
@@ -48,7 +49,7 @@ bool PartsHomeRankingCellLayer::init() {
     labelNum = findLabel(root, TAG_NUM);
     labelScore = findLabel(root, TAG_SCORE);
 
-    labelName = engine::SystemLabel::create(ANONYMOUS, NAME_FONT, NAME_FONT_SIZE, {},
+    labelName = engine::SystemLabel::create(engine::tr(ANONYMOUS), NAME_FONT, NAME_FONT_SIZE, {},
                                             engine::TextHAlignment::Left, engine::TextVAlignment::Top);
     if (engine::Node* placeholder = root->getChildByTag(TAG_NAME_PLACEHOLDER)) {
         placeholder->setVisible(false);

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/store/Utility.h"
@@ -69,7 +70,7 @@ bool PartsShopCellLayer::initWithParams(params cellParams) {
 
     if (m_params.price < 1) {
         // Sold out: the button never gets a handler, so it stays dead whatever happens to it.
-        m_params.caption = CAPTION_BOUGHT;
+        m_params.caption = engine::tr(CAPTION_BOUGHT);
         showText(m_captionLabel, m_params.caption);
         disableBuyButton();
         return true;
@@ -92,7 +93,7 @@ void PartsShopCellLayer::initLabels() {
 
 void PartsShopCellLayer::setBtnBought() {
     showText(m_priceLabel, "0");
-    showText(m_captionLabel, CAPTION_BOUGHT);
+    showText(m_captionLabel, engine::tr(CAPTION_BOUGHT));
     disableBuyButton();
 }
 

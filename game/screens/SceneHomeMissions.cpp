@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/data/PlistReader.h"
+#include "engine/text/Translations.h"
 #include "game/screens/MissionConditions.h"
 #include "game/screens/PopUpLayer.h"
 #include "game/store/SaveKeys.h"
@@ -62,8 +63,8 @@ void SceneHome::showMissionCompPopUp(int index) {
     const std::string title = engine::valueAt(mission, "title").asString();
     const int award = engine::valueAt(mission, "award").asInt();
 
-    const std::string message =
-        "ミッションをクリアしました!\n\n+" + title + "+\n\n" + Utility::putComma(award) + "コインGET!!";
+    const std::string message = engine::trFormat("ミッションをクリアしました!\n\n+{}+\n\n{}コインGET!!",
+                                                 engine::tr(title), Utility::putComma(award));
     if (PopUpLayer* popUp = PopUpLayer::create(message, "OK", "")) {
         popUp->setTag(TAG_POPUP_MISSION);
         popUp->delegate = this;

@@ -4,6 +4,7 @@
 #include "engine/data/Json.h"
 #include "engine/label/Label.h"
 #include "engine/label/SystemLabel.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/ScrollView.h"
 #include "game/online/DataManagerHome.h"
 #include "game/screens/PartsHomeRankingCellLayer.h"
@@ -73,7 +74,7 @@ void SceneHome::setScrollView() {
     }
 
     if (PartsHomeRankingCellLayer* player = PartsHomeRankingCellLayer::create()) {
-        player->setName(PLAYER_NAME);
+        player->setName(engine::tr(PLAYER_NAME));
         player->setScore(SaveKeys::highScore.read());
         player->setNum(data->getMyRank());
         player->setPosition(left, top - 32 - ROW_PITCH * entries);

@@ -6,6 +6,7 @@
 #include "engine/data/PlistReader.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollView.h"
@@ -111,7 +112,7 @@ void SceneMission::setScrollView() {
             continue;
         }
         const engine::ValueMap& mission = missions[static_cast<size_t>(i)].asValueMap();
-        row->setTitle(engine::valueAt(mission, "title").asString());
+        row->setTitle(engine::tr(engine::valueAt(mission, "title").asString()));
         row->setPrice(Utility::putComma(engine::valueAt(mission, "award").asInt()));
         row->setClear(checkClear(i));
         row->setPosition(rowX, firstRowY - ROW_PITCH * i);

@@ -6,6 +6,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/label/Label.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "game/app/NativeLauncher.h"
@@ -243,7 +244,7 @@ void SceneResult::showOk() {
         SoundEffect::play(SOUND_BUTTON);
         NativeLauncher::tweetDialog(SaveKeys::highScore.read(), SaveKeys::bestKillCount.read());
     });
-    engine::Label* caption = engine::Label::createWithBMFont(SHARE_FONT, SHARE_CAPTION);
+    engine::Label* caption = engine::Label::createWithBMFont(SHARE_FONT, engine::tr(SHARE_CAPTION));
     caption->setPosition(share->getPosition());
     caption->setScale(m_fit.getScale());
     caption->setOpacity(0);

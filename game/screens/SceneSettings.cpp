@@ -7,6 +7,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "game/store/GameSettings.h"
 #include "game/store/PlayerSettings.h"
@@ -33,7 +34,7 @@ constexpr float CLOSE_DROP = -160;
 
 engine::Label* addText(engine::Node* parent, const std::string& text, engine::Vec2 position,
                        engine::Vec2 anchor = {0.5f, 0.5f}) {
-    engine::Label* label = engine::Label::createWithBMFont(FONT, text);
+    engine::Label* label = engine::Label::createWithBMFont(FONT, engine::tr(text));
     label->setAnchorPoint(anchor);
     label->setPosition(position);
     parent->addChild(label);
@@ -154,7 +155,7 @@ void SceneSettings::toggleShake() {
 }
 
 void SceneSettings::showShake() {
-    m_shakeLabel->setString(GameSettings::isScreenShakeOn() ? "ON" : "OFF");
+    m_shakeLabel->setString(engine::tr(GameSettings::isScreenShakeOn() ? "ON" : "OFF"));
 }
 
 void SceneSettings::close() {

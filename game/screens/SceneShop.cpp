@@ -6,6 +6,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollView.h"
@@ -128,7 +129,7 @@ bool SceneShop::initView() {
         earnButton->addClickEventListener([](engine::Ref*) { NativeLauncher::showShop(); });
         m_layoutRoot->addChild(earnButton);
         engine::Label* caption =
-            engine::Label::createWithBMFont(FONT, EARN_CAPTION, engine::TextHAlignment::Left);
+            engine::Label::createWithBMFont(FONT, engine::tr(EARN_CAPTION), engine::TextHAlignment::Left);
         caption->setPosition(earnButton->getPosition());
         m_layoutRoot->addChild(caption);
     } else {
@@ -180,15 +181,15 @@ void SceneShop::setScrollView() {
     for (int item = 1; item <= count; ++item) {
         const int level = ShopCatalog::getLevelKey(item)->read();
         PartsShopCellLayer::params cellParams;
-        cellParams.title = ShopCatalog::getTitle(item, level);
+        cellParams.title = engine::tr(ShopCatalog::getTitle(item, level));
         cellParams.price = m_catalog.getPrice(item, level);
-        cellParams.caption = CAPTION_BUY;
+        cellParams.caption = engine::tr(CAPTION_BUY);
         cellParams.enabled = true;
         if (item == LOCKED_ITEM && !lockedItemOpen) {
-            cellParams.caption = CAPTION_LOCKED;
+            cellParams.caption = engine::tr(CAPTION_LOCKED);
             cellParams.enabled = false;
         }
-        cellParams.description = m_catalog.getDescription(item, level);
+        cellParams.description = engine::tr(m_catalog.getDescription(item, level));
 
         PartsShopCellLayer* cell = PartsShopCellLayer::create(cellParams);
         if (cell == nullptr) {
@@ -294,15 +295,15 @@ void SceneShop::purchase() {
     levelKey->write(newLevel);
 
     PartsShopCellLayer::params cellParams;
-    cellParams.title = ShopCatalog::getTitle(item, newLevel);
+    cellParams.title = engine::tr(ShopCatalog::getTitle(item, newLevel));
     cellParams.price = m_catalog.getPrice(item, newLevel);
-    cellParams.description = m_catalog.getDescription(item, newLevel);
+    cellParams.description = engine::tr(m_catalog.getDescription(item, newLevel));
     // The top level was bought (or the next one has no price): the cell is sold out for good.
     const bool soldOut = cellParams.price < 1;
     if (soldOut) {
         m_selectedCell->setBtnBought();
     }
-    cellParams.caption = soldOut ? CAPTION_BOUGHT : CAPTION_BUY;
+    cellParams.caption = engine::tr(soldOut ? CAPTION_BOUGHT : CAPTION_BUY);
     cellParams.enabled = !soldOut;
     m_selectedCell->setParams(cellParams);
     m_selectedCell->initLabels();
@@ -321,7 +322,7 @@ void SceneShop::purchase() {
 }
 
 void SceneShop::raisePopUp(const char* message, const char* positive, const char* negative, int tag) {
-    PopUpLayer* popup = PopUpLayer::create(message, positive, negative);
+    PopUpLayer* popup = PopUpLayer::create(engine::tr(message), engine::tr(positive), engine::tr(negative));
     if (popup == nullptr) {
         // Nothing would ever answer the question: keep the shop usable instead (the pop-up logged why).
         m_acceptingTaps = true;

@@ -1,5 +1,7 @@
 #include "host/desktop/CommandLine.h"
 
+#include "game/store/GameTexts.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -107,6 +109,9 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::stri
                     "mouse, keyboard or gamepad (keyboard on the desktop)")
         ->type_name("KIND")
         ->transform(CLI::CheckedTransformer(devices));
+    app->add_option("--lang", options.language, "the game's language (default: the system's, else ja)")
+        ->type_name("ja|en")
+        ->check(CLI::IsMember(GameTexts::LANGUAGES));
     app->footer(INPUT_EXAMPLES);
     return app;
 }

@@ -40,6 +40,8 @@ struct CommandLine {
     /// The device the player is taken to hold until they use one (--device); when not given, the
     /// platform's guess (the keyboard on the desktop).
     std::optional<engine::InputDevice> device;
+    /// "ja" or "en"; "" to follow the system's locale.
+    std::string language;
 
     /// Reads argv (without the program name). On a mistake returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);

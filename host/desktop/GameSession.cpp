@@ -15,10 +15,13 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlServices.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/text/Language.h"
+#include "engine/text/Translations.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeLauncher.h"
 #include "game/online/DataManagerHome.h"
 #include "game/online/RankingServer.h"
+#include "game/store/GameTexts.h"
 #include "host/desktop/DesktopControls.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/InputScript.h"
@@ -88,6 +91,10 @@ bool GameSession::prepareServices() {
     if (!m_options.server.empty()) {
         RankingServer::setBaseUrl(m_options.server);
     }
+    std::string language =
+        engine::Language::choose(GameTexts::LANGUAGES, m_options.language, engine::Language::systemLocale());
+    engine::Translations::instance().use(language);
+    engine::log::info(LOG_TAG, "language %s", language.c_str());
     return true;
 }
 

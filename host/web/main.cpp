@@ -11,9 +11,12 @@
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebServices.h"
+#include "engine/text/Language.h"
+#include "engine/text/Translations.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeLauncher.h"
 #include "game/online/RankingServer.h"
+#include "game/store/GameTexts.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DesktopControls.h"
 #include "host/desktop/DesktopHost.h"
@@ -21,6 +24,7 @@
 #include "host/web/BrowserDialogs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <emscripten.h>
 #include <memory>
 #include <string>
@@ -37,6 +41,14 @@ constexpr const char* MANUAL_FRAMES = "--manual-frames";
 
 // A phone's or a tablet's browser points with a finger; a desktop's with a mouse.
 EM_JS(int, pointsWithAFinger, (), { return window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+/// The browser's preferred language ("en-US"; malloc'ed UTF-8, freed by the caller).
+EM_JS(char*, browserLanguageText, (), {
+    var language = (typeof navigator != "undefined" && navigator.language) ? navigator.language : "";
+    var size = lengthBytesUTF8(language) + 1;
+    var text = _malloc(size);
+    stringToUTF8(language, text, size);
+    return text;
+});
 
 EM_JS(void, tellPageTheGameEnded, (), {
     if (Module['zerbEnded'])
@@ -52,6 +64,14 @@ struct WebSession {
 };
 
 WebSession* session = nullptr;
+
+/// The browser's preferred language ("en-US"), or "" when it tells none.
+std::string browserLanguage() {
+    char* text = browserLanguageText();
+    std::string language = text != nullptr ? text : "";
+    std::free(text);
+    return language;
+}
 
 } // namespace
 
@@ -80,6 +100,11 @@ int main(int argc, char** argv) {
     if (!options->server.empty()) {
         RankingServer::setBaseUrl(options->server);
     }
+    // The page's --lang, else the browser's language.
+    std::string language =
+        engine::Language::choose(GameTexts::LANGUAGES, options->language, browserLanguage());
+    engine::Translations::instance().use(language);
+    engine::log::info(LOG_TAG, "language %s", language.c_str());
     engine::AudioEngine::instance().setBackend(std::make_unique<engine::WebAudioBackend>());
     engine::VirtualSticks::instance().setBindings(DesktopControls::stickBindings());
     // Until the player touches something, a desktop browser's player has the keyboard and the

@@ -34,7 +34,9 @@ TEST(CommandLine, ReadsEveryOption) {
                                                              "2560x1440",
                                                              "--fullscreen",
                                                              "--device",
-                                                             "gamepad"},
+                                                             "gamepad",
+                                                             "--lang",
+                                                             "en"},
                                                             error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -54,6 +56,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(options->sizeGiven);
     EXPECT_TRUE(options->fullscreen);
     EXPECT_EQ(options->device, engine::InputDevice::Gamepad);
+    EXPECT_EQ(options->language, "en");
     EXPECT_FALSE(options->help);
 }
 
@@ -68,6 +71,7 @@ TEST(CommandLine, NoOptionsMeansAWindow) {
     EXPECT_FALSE(options->sizeGiven) << "the window's saved size counts";
     EXPECT_FALSE(options->fullscreen);
     EXPECT_FALSE(options->device) << "the platform guesses";
+    EXPECT_EQ(options->language, "") << "the system's locale chooses";
 }
 
 TEST(CommandLine, TheWindowSizeHasASecondName) {
@@ -81,14 +85,23 @@ TEST(CommandLine, TheWindowSizeHasASecondName) {
 
 TEST(CommandLine, MistakesAreRefusedWithAReason) {
     const std::vector<std::string> mistakes[] = {
-        {"--frames"},           {"--frames", "ten"},
-        {"--frames", "-1"},     {"--seed", "4294967296"},
-        {"--screenshot", "10"}, {"--screenshot", "x:y"},
-        {"--screenshot", "5:"}, {"--bogus"},
-        {"--headless"},         {"--name"},
-        {"--size", "2560"},     {"--size", "0x600"},
-        {"--size", "800x-1"},   {"--size", "99999x9"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--seed", "4294967296"},
+        {"--screenshot", "10"},
+        {"--screenshot", "x:y"},
+        {"--screenshot", "5:"},
+        {"--bogus"},
+        {"--headless"},
+        {"--name"},
+        {"--size", "2560"},
+        {"--size", "0x600"},
+        {"--size", "800x-1"},
+        {"--size", "99999x9"},
         {"--device", "pen"},
+        {"--lang", "fr"},
+        {"--lang"},
     };
     for (const std::vector<std::string>& arguments : mistakes) {
         std::string error;

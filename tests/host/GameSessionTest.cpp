@@ -2,16 +2,21 @@
 
 #include "engine/data/Json.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/Translations.h"
 #include "game/store/FreshSaveState.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/NotificationStore.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,69 @@ TEST(GameSession, WithoutItsResourcesTheGameDoesNotStart) {
     EXPECT_EQ(GameSession(options).run(), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--resources"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(options.dataDir + "/save.db")) << "nothing was started";
+}
+
+/// Sets the locale variables for as long as it lives, then puts back what was there.
+class LocaleVariables {
+public:
+    LocaleVariables(const char* all, const char* lang) {
+        for (const char* name : NAMES) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        set("LC_ALL", all);
+        set("LANG", lang);
+    }
+    ~LocaleVariables() {
+        for (size_t k = 0; k < std::size(NAMES); ++k) {
+            set(NAMES[k], m_saved[k] ? m_saved[k]->c_str() : nullptr);
+        }
+    }
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    static constexpr const char* NAMES[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+TEST(GameSession, TheLanguageIsTheOneAskedForElseTheSystemsElseJapanese) {
+    struct Case {
+        const char* option;
+        const char* lcAll;
+        const char* lang;
+        const char* language;
+        const char* shownText;
+    };
+    const Case cases[] = {
+        {"", nullptr, "en_US.UTF-8", "en", "Yes"},  {"", nullptr, "ja_JP.UTF-8", "ja", "はい"},
+        {"", nullptr, "de_DE.UTF-8", "ja", "はい"}, {"", nullptr, nullptr, "ja", "はい"},
+        {"", "en_GB.UTF-8", "ja_JP", "en", "Yes"},  {"ja", nullptr, "en_US.UTF-8", "ja", "はい"},
+        {"en", nullptr, "ja_JP", "en", "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("--lang ") + c.option + ", LC_ALL " + (c.lcAll ? c.lcAll : "unset") +
+                     ", LANG " + (c.lang ? c.lang : "unset"));
+        FreshSaveState folder;
+        LocaleVariables locale(c.lcAll, c.lang);
+        CommandLine options;
+        options.headless = true;
+        options.frames = 1;
+        options.dataDir = folder.getFolder() + "/data";
+        options.resources = ZERB_RESOURCE_ROOT;
+        options.server = "http://127.0.0.1:1";
+        options.language = c.option;
+        EXPECT_EQ(GameSession(options).run(), 0);
+        EXPECT_EQ(engine::Translations::instance().getLanguage(), c.language);
+        EXPECT_EQ(engine::tr("はい"), c.shownText);
+        engine::Translations::instance().reset();
+    }
 }
 
 } // namespace

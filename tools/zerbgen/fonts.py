@@ -7,6 +7,7 @@ import sys
 
 from assets.data.tables import shown_texts
 from assets.layouts.layouts import DISPLAY, UI, all_layouts, texts_by_font
+from assets.text.english import english
 from assets.text.texts import display_characters, ui_characters
 
 from .bmfont import FontStyle, build_font
@@ -39,7 +40,8 @@ def subset_font(target, source, number, unicodes):
 
 def build(log):
     layout_texts = texts_by_font(all_layouts())
-    ui_chars = ui_characters(shown_texts() + layout_texts.get(UI, []))
+    # the UI font shows every language's texts
+    ui_chars = ui_characters(shown_texts() + layout_texts.get(UI, []) + list(english().values()))
     display_chars = display_characters(layout_texts.get(DISPLAY, []))
 
     ui_style = FontStyle(size=24, outline=(42, 31, 51), outline_width=3, top=(255, 255, 255))

@@ -1,6 +1,6 @@
 """Regenerates everything under Resources/ from the sources in assets/.
 
-Steps (all by default): pictures, effects, data, layouts, fonts, sounds, music, previews.
+Steps (all by default): pictures, effects, data, layouts, texts, fonts, sounds, music, previews.
 """
 
 import argparse
@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(HERE))  # tools/ for zerbgen
 sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))  # the repository root for assets
 
 
-STEPS = ["pictures", "effects", "data", "layouts", "fonts", "sounds", "music", "previews"]
+STEPS = ["pictures", "effects", "data", "layouts", "texts", "fonts", "sounds", "music", "previews"]
 
 
 def main():

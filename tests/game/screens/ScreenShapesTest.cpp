@@ -7,7 +7,11 @@
 #include "../growth/LevelUpLayerAnswers.h"
 #include "SceneHomeTestFixture.h"
 #include "ShownNodes.h"
+#include "engine/data/Json.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/text/Translations.h"
+#include "engine/ui/ImageView.h"
 #include "game/app/SceneTitle.h"
 #include "game/battle/PartsGameCharacterSprite.h"
 #include "game/battle/PartsGameEnemySprite.h"
@@ -21,8 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <tuple>
 
@@ -263,8 +271,10 @@ protected:
         auto target = engine::OffscreenRenderer::create(static_cast<int>(shape().pixels.width),
                                                         static_cast<int>(shape().pixels.height));
         ASSERT_NE(target, nullptr);
-        EXPECT_TRUE(target->renderFrameToPng(std::string(folder) + "/" + screen().name + "-" + shape().name +
-                                             ".png"));
+        const std::string language = engine::Translations::instance().getLanguage();
+        EXPECT_TRUE(target->renderFrameToPng(std::string(folder) + "/" +
+                                             (language.empty() ? "" : language + "-") + screen().name + "-" +
+                                             shape().name + ".png"));
     }
 
     SceneGame* battle = nullptr;
@@ -303,6 +313,159 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapesTest,
                          [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& paramInfo) {
                              return std::string(std::get<0>(paramInfo.param).name) + "_" +
                                     std::get<1>(paramInfo.param).name;
+                         });
+
+/// Every screen again in English, on a 16:9 screen: no Japanese is left on a bitmap-font label, and
+/// each label stays inside the picture it is drawn on (a panel, a button, a bar), or on the screen
+/// when it stands on none.
+class EnglishScreensTest : public ScreenShapesTest {
+protected:
+    void SetUp() override {
+        engine::Translations::instance().use("en");
+        ScreenShapesTest::SetUp();
+    }
+    void TearDown() override {
+        ScreenShapesTest::TearDown();
+        engine::Translations::instance().reset();
+    }
+};
+
+/// Kana, kanji and full-width forms: what an untranslated text would show.
+bool hasJapanese(const std::string& text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+        // Their UTF-8 forms start with E3 (U+3000 - U+3FFF), E4 - E9 (the common kanji) or EF BC - EF BD.
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        if ((byte >= 0xE3 && byte <= 0xE9) || (byte == 0xEF && (next == 0xBC || next == 0xBD))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool drawsAPicture(const engine::Node& node) {
+    return dynamic_cast<const engine::Sprite*>(&node) != nullptr ||
+           dynamic_cast<const engine::ImageView*>(&node) != nullptr ||
+           dynamic_cast<const engine::Button*>(&node) != nullptr;
+}
+
+/// The labels and the pictures the player sees, the rows of scrolling lists included (scrolled
+/// out of view or not), scenery left out, in drawing order.
+struct LabelsAndPictures {
+    struct Label {
+        zerbtest::ShownNode shown;
+        /// The picture drawn last before the label under its middle: the panel, row, button or bar
+        /// it is written on; the visible area when it stands on none.
+        engine::Rect box;
+    };
+    std::vector<Label> labels;
+    std::vector<zerbtest::ShownNode> pictures;
+
+    void collect(engine::Node* node, const std::string& path) {
+        if (!node->isVisible() || isScenery(*node)) {
+            return;
+        }
+        const std::string name = path + " > " + node->getClassName();
+        const engine::Size size = node->getContentSize();
+        const engine::Rect box = node->getNodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+        // A clear layer shows nothing itself but may hold what does.
+        const bool shows = node->getDisplayedOpacity() > 0;
+        if (shows && dynamic_cast<engine::Label*>(node) != nullptr) {
+            labels.push_back({{node, box, name}, pictureUnder({box.getMidX(), box.getMidY()})});
+        } else if (shows && drawsAPicture(*node) && size.width > 0 && size.height > 0) {
+            pictures.push_back({node, box, name});
+        }
+        for (engine::Node* child : node->getChildren()) {
+            collect(child, name);
+        }
+    }
+
+    engine::Rect pictureUnder(engine::Vec2 point) const {
+        for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture) {
+            if (picture->box.containsPoint(point)) {
+                return picture->box;
+            }
+        }
+        return zerbtest::visibleArea();
+    }
+};
+
+/// Whether the label stays in its box on the sides it grows towards: a text anchored at its left
+/// runs to the right, one anchored in the middle both ways (where it starts is the layout's choice).
+bool runsOnlyWithin(const LabelsAndPictures::Label& label) {
+    constexpr float TOLERANCE = 1;
+    const engine::Vec2 anchor = label.shown.node->getAnchorPoint();
+    const engine::Rect& text = label.shown.box;
+    const engine::Rect& box = label.box;
+    return (anchor.x > 0.5f || text.getMaxX() <= box.getMaxX() + TOLERANCE) &&
+           (anchor.x < 0.5f || text.getMinX() >= box.getMinX() - TOLERANCE) &&
+           (anchor.y > 0.5f || text.getMaxY() <= box.getMaxY() + TOLERANCE) &&
+           (anchor.y < 0.5f || text.getMinY() >= box.getMinY() - TOLERANCE);
+}
+
+/// Matches the texts of the English table, "{}" standing for any value.
+class EnglishTexts {
+public:
+    EnglishTexts() {
+        std::optional<std::string> file = engine::FileUtils::instance().getStringFromFile("text/en.json");
+        std::optional<engine::Json> table = file ? engine::parseJson(*file, "text/en.json") : std::nullopt;
+        if (!table) {
+            return;
+        }
+        for (const auto& [written, english] : table->items()) {
+            m_patterns.emplace_back(patternOf(english.get<std::string>()));
+        }
+    }
+    bool empty() const { return m_patterns.empty(); }
+    bool contains(const std::string& text) const {
+        return std::any_of(m_patterns.begin(), m_patterns.end(),
+                           [&text](const std::regex& pattern) { return std::regex_match(text, pattern); });
+    }
+
+private:
+    /// The text with every character matched as itself, and ".*" for each "{}".
+    static std::string patternOf(const std::string& text) {
+        std::string pattern;
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text.compare(at, 2, "{}") == 0) {
+                pattern += ".*";
+                ++at;
+            } else {
+                pattern += std::strchr(".^$|()[]{}*+?\\", text[at]) != nullptr ? std::string("\\") + text[at]
+                                                                               : std::string(1, text[at]);
+            }
+        }
+        return pattern;
+    }
+
+    std::vector<std::regex> m_patterns;
+};
+
+TEST_P(EnglishScreensTest, EveryTextIsEnglishAndFitsItsBox) {
+    build();
+    drawIfAsked();
+    LabelsAndPictures shown;
+    shown.collect(scene, "");
+    const EnglishTexts english;
+    ASSERT_FALSE(english.empty());
+    for (const LabelsAndPictures::Label& label : shown.labels) {
+        const std::string text = dynamic_cast<engine::Label*>(label.shown.node)->getString();
+        EXPECT_FALSE(hasJapanese(text)) << label.shown.name << ": \"" << text << "\"";
+        // Texts that are the same in both languages (numbers, marks) keep their Japanese places.
+        if (english.contains(text)) {
+            EXPECT_TRUE(runsOnlyWithin(label))
+                << "\"" << text << "\" runs out of its box (" << label.box.getMinX() << ", "
+                << label.box.getMinY() << ") - (" << label.box.getMaxX() << ", " << label.box.getMaxY()
+                << "):\n"
+                << zerbtest::describe({label.shown});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EnglishScreensTest,
+                         testing::Combine(testing::ValuesIn(SCREENS), testing::Values(SHAPES[2])),
+                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& info) {
+                             return std::string(std::get<0>(info.param).name);
                          });
 
 class ScreenShapesUseTest : public zerbtest::SceneHomeTestFixture, public testing::WithParamInterface<Shape> {
