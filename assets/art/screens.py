@@ -97,7 +97,7 @@ def _sky_and_field(w, h, horizon):
     return svg
 
 
-def title_picture(images, density):
+def title_picture(images, density, words=lambda text: text):
     w, h = 1136, 852
     svg = _sky_and_field(w, h, 420)
     # the arena's rampart in the distance
@@ -131,7 +131,7 @@ def title_picture(images, density):
     board.paste(scaled(images["ball_max_0002.png"], 0.7), 355, 433)
     board.paste(scaled(images["ball.png"], 0.68), 355, 433)
     board.paste(rasterize(logo_svg(600, 197, 158), 600 * density, 197 * density), 568, 290)
-    board.outlined_text((610, 410), "G くじょ大作戦!", 40, fill=(255, 242, 122, 255), width=6)
+    board.outlined_text((610, 410), words("G くじょ大作戦!"), 40, fill=(255, 242, 122, 255), width=6)
     return board.image
 
 
@@ -194,10 +194,15 @@ def help_page_names():
     return names + ["help_1%s.png" % suffix for suffix in HELP_CONTROLS if suffix]
 
 
-def help_page(images, page, density, controls=""):
+def help_page(images, page, density, controls="", words=lambda text: text):
     board = Board(rasterize(panel_svg(HELP_W, HELP_H, tone="#2f66c8"), HELP_W * density, HELP_H * density), density)
-    board.outlined_text((HELP_W / 2, 38), HELP_TITLES[page - 1], 30, width=4)
-    body, outlined_text = board.body, board.outlined_text
+    board.outlined_text((HELP_W / 2, 38), words(HELP_TITLES[page - 1]), 30, width=4)
+
+    def body(xy, text, size):
+        board.body(xy, words(text), size)
+
+    def outlined_text(xy, text, size, **style):
+        board.outlined_text(xy, words(text), size, **style)
 
     if page == 1:
         move_text, charge_text, launch_text = HELP_CONTROLS[controls]
@@ -274,14 +279,28 @@ def help_page(images, page, density, controls=""):
     return board.image
 
 
-def pictures(images, density):
-    """The composed pictures at density pixels per point, from drawings of the same density."""
-    pics = {"top.png": title_picture(images, density), "bg.png": home_background(density)}
+def pictures(images, density, translations=None):
+    """The composed pictures at density pixels per point, from drawings of the same density. With
+    `translations` (a table of Japanese text → translation) their words are in that language."""
+
+    def translate(text):
+        if translations is None or text in translations:
+            return translations[text] if translations else text
+        if any(ord(c) >= 0x3000 for c in text):
+            raise RuntimeError("no translation for the picture text %r" % text)
+        return text
+
+    pics = {"top.png": title_picture(images, density, translate), "bg.png": home_background(density)}
     for name, (words, width) in TITLE_CALLS.items():
         pics[name] = title_call(words, width, density)
     for page in range(1, 6):
-        pics["help_%d.png" % page] = help_page(images, page, density)
+        pics["help_%d.png" % page] = help_page(images, page, density, words=translate)
     for suffix in HELP_CONTROLS:
         if suffix:
-            pics["help_1%s.png" % suffix] = help_page(images, 1, density, suffix)
+            pics["help_1%s.png" % suffix] = help_page(images, 1, density, suffix, translate)
     return pics
+
+
+def pictures_with_words():
+    """The composed pictures that carry words, which each language has again."""
+    return ["top.png"] + help_page_names()

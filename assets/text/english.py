@@ -158,7 +158,7 @@ DATA = {
 
 # words drawn into pictures: the title and the help pages (assets/art/screens.py)
 PICTURES = {
-    "G くじょ大作戦!": "Operation Bug Crush!",
+    "G くじょ大作戦!": "Big Bug Blitz!",
     "あそびかた 1/5  そうさ": "How to play 1/5  Controls",
     "あそびかた 2/5  アイテム": "How to play 2/5  Items",
     "あそびかた 3/5  コンボ": "How to play 3/5  Combos",
@@ -167,6 +167,12 @@ PICTURES = {
     "ひだりのスティックで\nロボットがいどう": "The left stick\nmoves the robot",
     "ながおしで岩がチャージ!\nMPをつかって岩が大きくなる": "Hold to charge a rock!\nIt grows as it uses MP",
     "はなすと岩を発射!\nGをまとめてつぶそう": "Let go to launch it!\nSquash bugs in bunches",
+    "W A S D キーで\nロボットがいどう": "W A S D keys\nmove the robot",
+    "やじるしキーか マウスのボタンを\nおしつづけて 岩をチャージ!": "Hold an arrow key or a mouse\nbutton to charge a rock!",
+    "はなすと岩を発射!\nマウスは ねらったほうへ": "Let go to launch it!\nThe mouse aims it",
+    "ひだりスティックで\nロボットがいどう": "The left stick\nmoves the robot",
+    "みぎスティックを たおしつづけて\n岩をチャージ!": "Hold the right stick over\nto charge a rock!",
+    "もどすと岩を発射!\nBボタンでポーズ": "Let it go to launch!\nB pauses the game",
     "Gをたおしてスコアをかせごう! ロボットのHPがなくなるとおわり": "Crush bugs to score! It's over when your robot runs out of HP",
     "コイン": "Coin",
     "ショップで\nつかえる": "Spend them\nin the shop",
@@ -181,7 +187,7 @@ PICTURES = {
     "たおしたGがアイテムをおとすことがあるよ。ロボットでふんでひろおう!": "Crushed bugs sometimes drop items. Walk over them to pick them up!",
     "HPとMPのかいふくアイテムは しばらくすると きえてしまうので ちゅうい!": "Careful: HP and MP refills vanish after a while!",
     "2びょういないに つぎのGをたおすと コンボがつながる!": "Crush the next bug within 2 seconds to keep the combo going!",
-    "コンボが10ふえるごとに スコアが1ばいずつアップ!\nいっきにたくさんつぶして ハイスコアをねらおう": "Every 10 combo raises the score multiplier by 1!\nSquash lots at once and go for a high score",
+    "コンボが10ふえるごとに スコアが1ばいずつアップ!\nいっきにたくさんつぶして ハイスコアをねらおう": "Every 10 combos add 1 to the score multiplier!\nSquash lots at once and go for a high score",
     "Gをたおすと けいけんちがたまり\nレベルアップで ポイントがもらえる": "Crushing bugs earns experience,\nand level-ups give you points",
     "ポイントをわりふると ランクがあがる!\nG からはじまって S がさいこう": "Spend points to raise ranks!\nThey start at G and top out at S",
     "パワー": "Power",

@@ -6,9 +6,13 @@ from PIL import Image, ImageEnhance
 
 from assets.art import arena, battle, bugs, controls, robot, rock, screens, ui
 from assets.layouts.layouts import all_layouts, button_frames, pressed_name
+from assets.text.english import PICTURES as ENGLISH_PICTURES
 
 from .common import DENSITIES, out_path, rasterize_all, save_png, write_plist, write_text
 from .pack import pack_sheet
+
+# the words of the pictures in each language besides the game's own, by the folder it reads them from
+LANGUAGE_WORDS = {"en": ENGLISH_PICTURES}
 
 
 def render_all(density):
@@ -71,6 +75,16 @@ def build_sheets(log, density):
     for plist, names in sheets.items():
         names = _with_pressed(images, names, density)
         sizes = pack_sheet(plist, _sheet_frames(images, names), density)
+        log("%s at %dx: %d frames on %s" % (plist, density, len(names), " + ".join("%dx%d" % size for size in sizes)))
+    # The common sheet again for each other language, with its words in the pictures that carry
+    # some; the game reads it from the language's folder under the same name.
+    for language, words in LANGUAGE_WORDS.items():
+        translated = dict(images)
+        composed = screens.pictures(images, density, words)
+        translated.update({name: composed[name] for name in screens.pictures_with_words()})
+        names = _with_pressed(translated, common_names, density)
+        plist = "%s/image/common-hd.plist" % language
+        sizes = pack_sheet(plist, _sheet_frames(translated, names), density)
         log("%s at %dx: %d frames on %s" % (plist, density, len(names), " + ".join("%dx%d" % size for size in sizes)))
 
 
