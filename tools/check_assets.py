@@ -449,6 +449,25 @@ def check_translations(root, req, rep, fonts):
         rep.check(not missing, "image/zerb_white.fnt lacks %s (for %r)" % ("".join(missing), english[:30]))
 
 
+def check_language_sheets(root, rep):
+    """A language folder's sheets hold the same frames as the plain ones they stand in for, at each
+    density, so that no screen misses a frame in another language."""
+    for density_root in (root, os.path.join(root, "2x")):
+        for language in ("en",):
+            folder = os.path.join(density_root, language, "image")
+            if not os.path.isdir(folder):
+                continue
+            for name in sorted(os.listdir(folder)):
+                if not name.endswith(".plist"):
+                    continue
+                plain = os.path.join(density_root, "image", name)
+                translated = os.path.join(folder, name)
+                rel = os.path.relpath(translated, root)
+                if rep.check(os.path.isfile(plain), "%s stands in for no sheet" % rel):
+                    rep.check(load_plist(plain)["frames"].keys() == load_plist(translated)["frames"].keys(),
+                              "%s: frames differ from %s (regenerate the pictures)" % (rel, os.path.relpath(plain, root)))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "Resources")
     with open(REQUIRED, encoding="utf-8") as f:
@@ -459,6 +478,7 @@ def main():
     fonts = check_fonts(root, req, rep)
     check_layouts(root, req, rep, frames_by_sheet, fonts)
     check_translations(root, req, rep, fonts)
+    check_language_sheets(root, rep)
     check_data(root, req, rep)
     check_particles(root, req, rep)
     check_sounds(root, req, rep)

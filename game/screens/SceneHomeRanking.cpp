@@ -109,8 +109,8 @@ void SceneHome::showRankingOffline() {
     engine::LayerColor* holder = engine::LayerColor::create({0, 0, 0, 0});
     m_fit.applyTo(*holder);
     addChild(holder, Z_SCREEN, TAG_RANKING_OFFLINE);
-    engine::Label* caption = engine::Label::createWithBMFont(OFFLINE_FONT, GameTexts::RANKING_OFFLINE,
-                                                             engine::TextHAlignment::Center);
+    engine::Label* caption = engine::Label::createWithBMFont(
+        OFFLINE_FONT, engine::tr(GameTexts::RANKING_OFFLINE), engine::TextHAlignment::Center);
     caption->setScale(OFFLINE_SCALE);
     caption->setPosition(frame->getPosition());
     holder->addChild(caption);
