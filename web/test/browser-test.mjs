@@ -23,6 +23,8 @@ const [site = 'build-web/site', rankingServer = 'build/server/zerb-ranking-serve
 const output = resolve(process.env.ZERB_WEB_TEST_OUTPUT || 'build-web/test-output');
 const SEED = 7;
 const PLAYER = 'Tester';
+/// The page and the desktop play in English, so the English pictures are compared too.
+const LANGUAGE = 'en';
 /// The saved-state key of the player's user id, the same in every store of the game.
 const USER_ID_KEY = 'vunefvwefvbiwurhviuhriuhreuhvruhrufh';
 /// At most this share of the pixels may differ from the desktop's picture of the same frame.
@@ -46,7 +48,7 @@ describe('Zerb in the browser', () => {
     servers = await LocalServers.start(site, rankingServer);
     await servers.addPlayer('Rival', 4321);
     browser = await launchBrowser();
-    url = `${servers.pageOrigin}/index.html?seed=${SEED}&manual&name=${PLAYER}&server=${servers.rankingUrl}`;
+    url = `${servers.pageOrigin}/index.html?seed=${SEED}&manual&name=${PLAYER}&server=${servers.rankingUrl}&lang=${LANGUAGE}`;
     game = await GamePage.open(browser, url);
   });
 
@@ -143,7 +145,7 @@ describe('Zerb in the browser', () => {
       writeFileSync(join(folder, 'input.jsonl'), game.inputScript());
       // The page is a touch screen's, so the desktop's picture is made with a finger in hand.
       execFileSync(zerb, [
-        '--headless', '--device', 'touch', '--frames', String(shots.battle + 1), '--seed', String(SEED), '--name', PLAYER,
+        '--headless', '--device', 'touch', '--frames', String(shots.battle + 1), '--seed', String(SEED), '--name', PLAYER, '--lang', LANGUAGE,
         '--data-dir', folder, '--server', servers.rankingUrl, '--input', join(folder, 'input.jsonl'),
         '--screenshot', `${shots.title}:${picture('native-title.png')}`,
         '--screenshot', `${shots.battle}:${picture('native-battle.png')}`,
