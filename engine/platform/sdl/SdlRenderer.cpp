@@ -458,14 +458,28 @@ void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pix
 bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, const PixelBox& screen,
                                  CopyAxes axes, Color4B color, BlendMode blend) {
     SdlScaledCopyCache* cache = m_textures->scaledCopies.get();
+    Color3B tint{color.r, color.g, color.b};
+    bool tinted = tint != Color3B{255, 255, 255};
     bool plain = source.w == screen.w && source.h == screen.h && !axes.mirroredX && !axes.mirroredY;
-    if (cache == nullptr || plain || axes.turned || !SdlScaledCopyCache::fits(screen.w, screen.h)) {
+    if (cache == nullptr || (plain && !tinted) || axes.turned ||
+        !SdlScaledCopyCache::fits(screen.w, screen.h)) {
         return false;
     }
-    SdlScaledCopyCache::Key key{data.texture, source, screen.w, screen.h,
+    SdlScaledCopyCache::Key key{data.texture,
+                                source,
+                                screen.w,
+                                screen.h,
                                 (axes.mirroredX ? SDL_FLIP_HORIZONTAL : 0) |
-                                    (axes.mirroredY ? SDL_FLIP_VERTICAL : 0)};
+                                    (axes.mirroredY ? SDL_FLIP_VERTICAL : 0),
+                                tint};
     SDL_Texture* picture = cache->find(key);
+    Color3B modulation{255, 255, 255};
+    if (picture == nullptr && tinted && !plain) {
+        // No tinted picture (yet): the untinted one, tinted as it is drawn.
+        key.tint = {255, 255, 255};
+        picture = cache->find(key);
+        modulation = tint;
+    }
     if (picture == nullptr) {
         return false;
     }
@@ -475,7 +489,7 @@ bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, cons
         SDL_Rect sourceRect = toSdlRect(clipped->source);
         SDL_Rect destination = toSdlRect(clipped->screen);
         SDL_SetTextureBlendMode(picture, sdlBlendMode(blend));
-        SDL_SetTextureColorMod(picture, color.r, color.g, color.b);
+        SDL_SetTextureColorMod(picture, modulation.r, modulation.g, modulation.b);
         SDL_SetTextureAlphaMod(picture, color.a);
         SDL_RenderCopy(m_renderer, picture, &sourceRect, &destination);
     }

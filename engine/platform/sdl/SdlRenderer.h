@@ -88,7 +88,7 @@ private:
     /// One quad with one copy, cut to the visible area; `pixels` are its corners in output pixels.
     void drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pixels)[4], bool transposed,
                   BlendMode blend);
-    /// A scaled or mirrored copy through the software renderer's kept pictures; false when the
+    /// A scaled, mirrored or tinted copy through the software renderer's kept pictures; false when the
     /// copy is not one for them (the caller copies directly).
     bool drawScaledCopy(TextureData& data, const PixelBox& source, const PixelBox& screen, CopyAxes axes,
                         Color4B color, BlendMode blend);

@@ -35,13 +35,13 @@ private:
 
 bool SdlScaledCopyCache::Key::operator==(const Key& other) const {
     return texture == other.texture && source == other.source && width == other.width &&
-           height == other.height && flip == other.flip;
+           height == other.height && flip == other.flip && tint == other.tint;
 }
 
 size_t SdlScaledCopyCache::KeyHash::operator()(const Key& key) const {
     size_t hash = std::hash<const void*>()(key.texture);
-    for (int value :
-         {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height, key.flip}) {
+    for (int value : {key.source.x, key.source.y, key.source.w, key.source.h, key.width, key.height, key.flip,
+                      (key.tint.r << 16) | (key.tint.g << 8) | key.tint.b}) {
         hash = hash * 1000003u ^ std::hash<int>()(value);
     }
     return hash;
@@ -66,6 +66,10 @@ SDL_Texture* SdlScaledCopyCache::find(const Key& key) {
         it->second.lastDrawn = m_frame;
         return it->second.texture;
     }
+    if (key.tint != Color3B{255, 255, 255} && !m_tintsAskedBefore.count(key)) {
+        m_tintsAskedNow.insert(key);
+        return nullptr;
+    }
     SDL_Texture* picture = make(key);
     if (picture != nullptr) {
         size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
@@ -86,8 +90,9 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key) {
                   SDL_GetError());
         return nullptr;
     }
-    // The source's picture as it is, replacing whatever the new texture holds: no blending and
-    // no modulation while it is copied. The caller's settings of the source come back after.
+    // The source's picture with its tint, replacing whatever the new texture holds: no blending
+    // and no other modulation while it is copied. The caller's settings of the source come back
+    // after.
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     Uint8 r = 255;
     Uint8 g = 255;
@@ -97,7 +102,7 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key) {
     SDL_GetTextureColorMod(key.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(key.texture, &a);
     SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(key.texture, 255, 255, 255);
+    SDL_SetTextureColorMod(key.texture, key.tint.r, key.tint.g, key.tint.b);
     SDL_SetTextureAlphaMod(key.texture, 255);
     bool made = false;
     {
@@ -122,6 +127,9 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key) {
 }
 
 void SdlScaledCopyCache::forget(SDL_Texture* texture) {
+    for (auto* asked : {&m_tintsAskedNow, &m_tintsAskedBefore}) {
+        std::erase_if(*asked, [texture](const Key& key) { return key.texture == texture; });
+    }
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         auto next = std::next(it);
         if (it->first.texture == texture) {
@@ -139,6 +147,8 @@ void SdlScaledCopyCache::drop(std::unordered_map<Key, Picture, KeyHash>::iterato
 
 void SdlScaledCopyCache::endFrame() {
     ++m_frame;
+    std::swap(m_tintsAskedBefore, m_tintsAskedNow);
+    m_tintsAskedNow.clear();
     bool overBudget = m_bytes > m_byteBudget;
     if (!overBudget && m_frame % IDLE_FRAMES != 0) {
         return;

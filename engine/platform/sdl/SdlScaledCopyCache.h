@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
 #include "engine/platform/sdl/QuadClipping.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -19,18 +21,21 @@ namespace engine {
 ///
 /// A picture is made by SDL itself, with the same stretch it uses for a direct copy, into a
 /// target texture of the destination's size; blending it unscaled onto the screen gives the very
-/// pixels a direct copy gives. Pictures not drawn for a while are dropped, and the least recently
-/// drawn go first when the cache holds more than its budget.
+/// pixels a direct copy gives. A picture may also carry a steady tint: SDL's blending of a tinted
+/// copy is several times slower than of a plain one, and a tinted picture blended plainly gives
+/// the same pixels. Pictures not drawn for a while are dropped, and the least recently drawn go
+/// first when the cache holds more than its budget.
 class SdlScaledCopyCache {
 public:
-    /// What a picture shows: `source` of `texture`, stretched to `width × height` and mirrored
-    /// by `flip` (an SDL_RendererFlip).
+    /// What a picture shows: `source` of `texture`, stretched to `width × height`, mirrored by
+    /// `flip` (an SDL_RendererFlip) and multiplied by `tint`.
     struct Key {
         SDL_Texture* texture = nullptr;
         PixelBox source;
         int width = 0;
         int height = 0;
         int flip = 0;
+        Color3B tint{255, 255, 255};
 
         bool operator==(const Key& other) const;
     };
@@ -50,9 +55,11 @@ public:
     /// True when a copy of this size is worth keeping.
     static bool fits(int width, int height);
     /// The picture for `key`, made now when needed; nullptr when SDL cannot make it (the caller
-    /// draws directly). Making a picture draws into another target, so the caller's clip
-    /// rectangle is restored afterwards. The picture's blend mode and colour modulation are the
-    /// caller's to set before each copy.
+    /// draws directly). A tinted picture is only made when the same one was asked for in the
+    /// frame before: tints that change every frame (fades, flashes) would fill the cache with
+    /// pictures drawn once; until then the caller tints the untinted picture. Making a picture
+    /// draws into another target, so the caller's clip rectangle is restored afterwards. The
+    /// picture's blend mode and modulation are the caller's to set before each copy.
     SDL_Texture* find(const Key& key);
     /// Drops every picture made of `texture` (it is being destroyed or changed).
     void forget(SDL_Texture* texture);
@@ -82,6 +89,9 @@ private:
     size_t m_bytes = 0;
     uint64_t m_frame = 0;
     std::unordered_map<Key, Picture, KeyHash> m_pictures;
+    /// Tinted pictures asked for but not made, in this frame and in the one before.
+    std::unordered_set<Key, KeyHash> m_tintsAskedNow;
+    std::unordered_set<Key, KeyHash> m_tintsAskedBefore;
 };
 
 } // namespace engine

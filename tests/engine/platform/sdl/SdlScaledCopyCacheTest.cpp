@@ -8,6 +8,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -96,14 +98,17 @@ TEST_F(SdlScaledCopyCacheTest, KeptPicturesGiveThePixelsOfSdlsOwnCopies) {
     SDL_RenderFlush(raw);
     RgbaImage expected = rawTarget->getRenderer().readPixels();
 
-    // The engine's, twice: the first frame makes the pictures, the second draws them again.
+    // The engine's, three times: the first frame makes the pictures and tints them as they are
+    // drawn, the second makes the tinted pictures of steady tints, the third draws them again.
+    // Blending a tinted picture plainly rounds soft edges by a shade or two differently from
+    // SDL's tinted blending.
     SdlRenderer& renderer = engineTarget->getRenderer();
     Texture* texture = Texture::createFromPixels(PICTURE, PICTURE, picturePixels());
     AffineTransform toPixels = AffineTransform::identity();
     toPixels.d = -1;
     toPixels.ty = HEIGHT;
     renderer.setDesignToPixelTransform(toPixels);
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {
         renderer.beginFrame({30, 60, 90, 255});
         for (const Copy& copy : COPIES) {
             renderer.drawQuad(texture, quadFor(copy));
@@ -111,7 +116,11 @@ TEST_F(SdlScaledCopyCacheTest, KeptPicturesGiveThePixelsOfSdlsOwnCopies) {
         RgbaImage drawn = renderer.readPixels();
         renderer.endFrame();
         ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
-        EXPECT_TRUE(drawn.pixels == expected.pixels) << "frame " << frame;
+        int largestDifference = 0;
+        for (size_t i = 0; i < drawn.pixels.size(); ++i) {
+            largestDifference = std::max(largestDifference, std::abs(drawn.pixels[i] - expected.pixels[i]));
+        }
+        EXPECT_LE(largestDifference, frame == 0 ? 0 : 2) << "frame " << frame;
     }
 }
 
@@ -129,7 +138,9 @@ protected:
         SdlScaledCopyCacheTest::TearDown();
     }
 
-    SdlScaledCopyCache::Key key(int width) const { return {m_source.get(), {0, 0, 64, 64}, width, width, 0}; }
+    SdlScaledCopyCache::Key key(int width, Color3B tint = {255, 255, 255}) const {
+        return {m_source.get(), {0, 0, 64, 64}, width, width, 0, tint};
+    }
     static size_t bytes(int width) { return static_cast<size_t>(width) * width * 4; }
 
     std::unique_ptr<SdlOffscreenRenderer> m_target;
@@ -165,6 +176,27 @@ TEST_F(CacheOnSoftwareRenderer, DropsIdlePicturesAndThoseOfAForgottenTexture) {
     EXPECT_EQ(cache.getBytes(), 0u);
     // Pictures too large to be worth keeping are not made.
     EXPECT_EQ(cache.find(key(1000)), nullptr);
+}
+
+TEST_F(CacheOnSoftwareRenderer, TintsOnlyPicturesOfSteadyTints) {
+    SdlScaledCopyCache cache(m_sdl, 1u << 20);
+    const Color3B steady{200, 40, 60};
+    EXPECT_EQ(cache.find(key(30, steady)), nullptr);
+    for (int frame = 0; frame < 10; ++frame) {
+        // A fade: another tint every frame.
+        uint8_t fading = static_cast<uint8_t>(100 + frame);
+        EXPECT_EQ(cache.find(key(30, {255, fading, fading})), nullptr) << "frame " << frame;
+        cache.endFrame();
+    }
+    EXPECT_EQ(cache.getPictureCount(), 0u);
+    // Asked for again in the next frame, the tint is steady.
+    EXPECT_EQ(cache.find(key(30, steady)), nullptr);
+    cache.endFrame();
+    SDL_Texture* tinted = cache.find(key(30, steady));
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(cache.find(key(30, steady)), tinted);
+    EXPECT_NE(cache.find(key(30)), tinted);
+    EXPECT_EQ(cache.getPictureCount(), 2u);
 }
 
 } // namespace
