@@ -257,6 +257,7 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
         m_textures->scaledCopies->setByteBudget(
             std::max(SCALED_COPY_BUDGET,
                      static_cast<size_t>(w) * static_cast<size_t>(h) * SCALED_COPY_BYTES_PER_OUTPUT_PIXEL));
+        m_textures->scaledCopies->setOutputPixels(w * h);
     }
 }
 
@@ -461,8 +462,7 @@ bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, cons
     Color3B tint{color.r, color.g, color.b};
     bool tinted = tint != Color3B{255, 255, 255};
     bool plain = source.w == screen.w && source.h == screen.h && !axes.mirroredX && !axes.mirroredY;
-    if (cache == nullptr || (plain && !tinted) || axes.turned ||
-        !SdlScaledCopyCache::fits(screen.w, screen.h)) {
+    if (cache == nullptr || (plain && !tinted) || axes.turned || !cache->fits(screen.w, screen.h)) {
         return false;
     }
     SdlScaledCopyCache::Key key{data.texture,

@@ -56,8 +56,8 @@ SdlScaledCopyCache::~SdlScaledCopyCache() {
     }
 }
 
-bool SdlScaledCopyCache::fits(int width, int height) {
-    return width > 0 && height > 0 && width <= MAX_PICTURE_PIXELS / height;
+bool SdlScaledCopyCache::fits(int width, int height) const {
+    return width > 0 && height > 0 && width <= m_maxPicturePixels / height;
 }
 
 SDL_Texture* SdlScaledCopyCache::find(const Key& key) {

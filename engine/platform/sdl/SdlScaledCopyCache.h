@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/sdl/QuadClipping.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -40,7 +41,8 @@ public:
         bool operator==(const Key& other) const;
     };
 
-    /// Pictures larger than this many pixels are not kept (huge quads are drawn clipped instead).
+    /// Pictures larger than this many pixels are not kept (huge quads are drawn clipped instead),
+    /// unless the output is larger: a picture stretched over the whole screen is worth keeping.
     static constexpr int MAX_PICTURE_PIXELS = 256 * 256;
     /// A picture not drawn for this many frames is dropped.
     static constexpr uint64_t IDLE_FRAMES = 120;
@@ -53,7 +55,7 @@ public:
     SdlScaledCopyCache& operator=(const SdlScaledCopyCache&) = delete;
 
     /// True when a copy of this size is worth keeping.
-    static bool fits(int width, int height);
+    bool fits(int width, int height) const;
     /// The picture for `key`, made now when needed; nullptr when SDL cannot make it (the caller
     /// draws directly). A tinted picture is only made when the same one was asked for in the
     /// frame before: tints that change every frame (fades, flashes) would fill the cache with
@@ -68,6 +70,8 @@ public:
 
     /// Takes effect at the next endFrame.
     void setByteBudget(size_t bytes) { m_byteBudget = bytes; }
+    /// Pictures up to this many pixels are kept (at least MAX_PICTURE_PIXELS).
+    void setOutputPixels(int pixels) { m_maxPicturePixels = std::max(pixels, MAX_PICTURE_PIXELS); }
     size_t getBytes() const { return m_bytes; }
     size_t getPictureCount() const { return m_pictures.size(); }
 
@@ -86,6 +90,7 @@ private:
 
     SDL_Renderer* m_renderer;
     size_t m_byteBudget;
+    int m_maxPicturePixels = MAX_PICTURE_PIXELS;
     size_t m_bytes = 0;
     uint64_t m_frame = 0;
     std::unordered_map<Key, Picture, KeyHash> m_pictures;

@@ -174,8 +174,10 @@ TEST_F(CacheOnSoftwareRenderer, DropsIdlePicturesAndThoseOfAForgottenTexture) {
     cache.forget(m_source.get());
     EXPECT_EQ(cache.getPictureCount(), 0u);
     EXPECT_EQ(cache.getBytes(), 0u);
-    // Pictures too large to be worth keeping are not made.
+    // Pictures too large to be worth keeping are not made, unless the screen is as large.
     EXPECT_EQ(cache.find(key(1000)), nullptr);
+    cache.setOutputPixels(1000 * 1000);
+    EXPECT_NE(cache.find(key(1000)), nullptr);
 }
 
 TEST_F(CacheOnSoftwareRenderer, TintsOnlyPicturesOfSteadyTints) {
