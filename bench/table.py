@@ -112,10 +112,14 @@ class Display:
         self.process.wait(timeout=10)
 
 
-def build(jobs):
-    log(f"building in Release in {BUILD.relative_to(ROOT)}")
+def configure():
     subprocess.run(["cmake", "-S", str(ROOT), "-B", str(BUILD), "-DCMAKE_BUILD_TYPE=Release",
                     "-DZERB_BUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+
+
+def build(jobs):
+    log(f"building in Release in {BUILD.relative_to(ROOT)}")
+    configure()
     targets = ["render_bench", "battle_bench", "battle_frame", "battle_soak", "first_frame", "frame_diff", "zerb"]
     subprocess.run(["cmake", "--build", str(BUILD), "-j", str(jobs), "--target"] + targets, check=True,
                    stdout=subprocess.DEVNULL)
@@ -273,7 +277,12 @@ def part_server(rounds):
     log("server: server/bench/run (about ten minutes)")
     with tempfile.TemporaryDirectory() as folder:
         summary = Path(folder) / "server.tsv"
-        run([str(script), "--rounds", str(rounds), "--summary", str(summary)])
+        try:
+            run([str(script), "--rounds", str(rounds), "--summary", str(summary)])
+        finally:
+            # The server's benchmark configures the same build folder without the benchmarks;
+            # they come back, so that later runs (and --no-build) find them.
+            configure()
         lines = summary.read_text().splitlines()
     rows = []
     for line in lines[1:]:
