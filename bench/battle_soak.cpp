@@ -5,6 +5,8 @@
 //   battle_soak --minutes M [--bugs N]
 
 #include "bench/support/LateBattle.h"
+#include "engine/platform/desktop/DesktopServices.h"
+#include "engine/platform/sdl/SdlServices.h"
 
 #include <sys/resource.h>
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int frames = static_cast<int>(minutes * 60 * 60);
+    engine::installSdlServices();
+    engine::installDesktopServices();
     LateBattle battle(LateBattle::Options{.bugs = bugs});
     long afterWarmUp = residentKilobytes();
     for (int i = 0; i < frames; ++i) {
