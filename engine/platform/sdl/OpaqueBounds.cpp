@@ -84,68 +84,131 @@ PixelBox OpaqueBounds::findVisiblePart(const PixelBox& rect) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool OpaqueBounds::trim(Quad& quad) {
-    Vertex* c = quad.corners;
+std::optional<OpaqueBounds::Frame> OpaqueBounds::frameOf(const Quad& quad) const {
+    const Vertex* c = quad.corners;
     const int width = m_width;
     const int height = m_height;
     bool oneColor = c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
     if (!oneColor || width <= 0 || height <= 0) {
-        return true;
+        return std::nullopt;
     }
     auto same = [](float a, float b) { return std::fabs(a - b) <= 1e-6f; };
     Vec2 parallel = c[1].position + c[2].position - c[0].position;
     Vec2 uvParallel = c[1].texCoord + c[2].texCoord - c[0].texCoord;
     if (!same(parallel.x, c[3].position.x) || !same(parallel.y, c[3].position.y) ||
         !same(uvParallel.x, c[3].texCoord.x) || !same(uvParallel.y, c[3].texCoord.y)) {
-        return true;
+        return std::nullopt;
     }
-    float u0 = std::min(c[0].texCoord.x, c[3].texCoord.x);
-    float u1 = std::max(c[0].texCoord.x, c[3].texCoord.x);
-    float v0 = std::min(c[0].texCoord.y, c[3].texCoord.y);
-    float v1 = std::max(c[0].texCoord.y, c[3].texCoord.y);
-    std::optional<int> x0 = wholeTexel(u0, width);
-    std::optional<int> x1 = wholeTexel(u1, width);
-    std::optional<int> y0 = wholeTexel(v0, height);
-    std::optional<int> y1 = wholeTexel(v1, height);
+    Frame frame;
+    frame.u0 = std::min(c[0].texCoord.x, c[3].texCoord.x);
+    frame.u1 = std::max(c[0].texCoord.x, c[3].texCoord.x);
+    frame.v0 = std::min(c[0].texCoord.y, c[3].texCoord.y);
+    frame.v1 = std::max(c[0].texCoord.y, c[3].texCoord.y);
+    std::optional<int> x0 = wholeTexel(frame.u0, width);
+    std::optional<int> x1 = wholeTexel(frame.u1, width);
+    std::optional<int> y0 = wholeTexel(frame.v0, height);
+    std::optional<int> y1 = wholeTexel(frame.v1, height);
     // The texture rectangle's corners must be the quad's (no shear of the picture).
     bool upright = (same(c[0].texCoord.x, c[2].texCoord.x) && same(c[0].texCoord.y, c[1].texCoord.y)) ||
                    (same(c[0].texCoord.x, c[1].texCoord.x) && same(c[0].texCoord.y, c[2].texCoord.y));
     if (!x0 || !x1 || !y0 || !y1 || !upright || *x1 <= *x0 || *y1 <= *y0) {
+        return std::nullopt;
+    }
+    frame.rect = {*x0, *y0, *x1 - *x0, *y1 - *y0};
+    // Positions follow texture coordinates affinely: P(uv) = P0 + A (uv − uv0), A from two sides.
+    frame.origin = c[0].position;
+    frame.uvOrigin = c[0].texCoord;
+    frame.side1 = c[1].position - c[0].position;
+    frame.side2 = c[2].position - c[0].position;
+    frame.uvSide1 = c[1].texCoord - c[0].texCoord;
+    frame.uvSide2 = c[2].texCoord - c[0].texCoord;
+    frame.determinant = frame.uvSide1.x * frame.uvSide2.y - frame.uvSide2.x * frame.uvSide1.y;
+    if (std::fabs(frame.determinant) < 1e-12f) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+Quad OpaqueBounds::partOf(const Quad& quad, const Frame& frame, const PixelBox& part) const {
+    float pu0 = static_cast<float>(part.x) / static_cast<float>(m_width);
+    float pu1 = static_cast<float>(part.x + part.w) / static_cast<float>(m_width);
+    float pv0 = static_cast<float>(part.y) / static_cast<float>(m_height);
+    float pv1 = static_cast<float>(part.y + part.h) / static_cast<float>(m_height);
+    Quad result = quad;
+    for (Vertex& corner : result.corners) {
+        Vec2 uv{corner.texCoord.x == frame.u0 ? pu0 : pu1, corner.texCoord.y == frame.v0 ? pv0 : pv1};
+        Vec2 d = uv - frame.uvOrigin;
+        // d in the sides' terms: d = a uvSide1 + b uvSide2.
+        float a = (d.x * frame.uvSide2.y - frame.uvSide2.x * d.y) / frame.determinant;
+        float b = (frame.uvSide1.x * d.y - d.x * frame.uvSide1.y) / frame.determinant;
+        corner.position = frame.origin + frame.side1 * a + frame.side2 * b;
+        corner.texCoord = uv;
+    }
+    return result;
+}
+
+bool OpaqueBounds::trim(Quad& quad) {
+    std::optional<Frame> frame = frameOf(quad);
+    if (!frame) {
         return true;
     }
-    PixelBox rect{*x0, *y0, *x1 - *x0, *y1 - *y0};
-    PixelBox part = visiblePart(rect);
+    PixelBox part = visiblePart(frame->rect);
     if (part.w <= 0 || part.h <= 0) {
         return false;
     }
-    if (part == rect) {
-        return true;
-    }
-    // Positions follow texture coordinates affinely: P(uv) = P0 + A (uv − uv0), A from two sides.
-    Vec2 side1 = c[1].position - c[0].position;
-    Vec2 side2 = c[2].position - c[0].position;
-    Vec2 uvSide1 = c[1].texCoord - c[0].texCoord;
-    Vec2 uvSide2 = c[2].texCoord - c[0].texCoord;
-    float determinant = uvSide1.x * uvSide2.y - uvSide2.x * uvSide1.y;
-    if (std::fabs(determinant) < 1e-12f) {
-        return true;
-    }
-    float pu0 = static_cast<float>(part.x) / static_cast<float>(width);
-    float pu1 = static_cast<float>(part.x + part.w) / static_cast<float>(width);
-    float pv0 = static_cast<float>(part.y) / static_cast<float>(height);
-    float pv1 = static_cast<float>(part.y + part.h) / static_cast<float>(height);
-    const Vec2 origin = c[0].position;
-    const Vec2 uvOrigin = c[0].texCoord;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 uv{c[i].texCoord.x == u0 ? pu0 : pu1, c[i].texCoord.y == v0 ? pv0 : pv1};
-        Vec2 d = uv - uvOrigin;
-        // d in the sides' terms: d = a uvSide1 + b uvSide2.
-        float a = (d.x * uvSide2.y - uvSide2.x * d.y) / determinant;
-        float b = (uvSide1.x * d.y - d.x * uvSide1.y) / determinant;
-        c[i].position = origin + side1 * a + side2 * b;
-        c[i].texCoord = uv;
+    if (part != frame->rect) {
+        quad = partOf(quad, *frame, part);
     }
     return true;
+}
+
+void OpaqueBounds::cut(const Quad& quad, std::vector<Quad>& pieces) {
+    std::optional<Frame> frame = frameOf(quad);
+    if (!frame) {
+        pieces.push_back(quad);
+        return;
+    }
+    const std::vector<PixelBox>& parts = piecesOf(frame->rect);
+    if (parts.empty()) {
+        Quad trimmed = quad;
+        if (trim(trimmed)) {
+            pieces.push_back(trimmed);
+        }
+        return;
+    }
+    for (const PixelBox& part : parts) {
+        pieces.push_back(partOf(quad, *frame, part));
+    }
+}
+
+const std::vector<PixelBox>& OpaqueBounds::piecesOf(const PixelBox& rect) {
+    uint64_t key = static_cast<uint64_t>(rect.x) | static_cast<uint64_t>(rect.y) << 16 |
+                   static_cast<uint64_t>(rect.w) << 32 | static_cast<uint64_t>(rect.h) << 48;
+    auto it = m_pieces.find(key);
+    if (it != m_pieces.end()) {
+        return it->second;
+    }
+    std::vector<PixelBox> parts;
+    PixelBox whole = visiblePart(rect);
+    if (static_cast<int64_t>(rect.w) * rect.h > PIECE_AREA && whole.w > 0 && whole.h > 0) {
+        int64_t area = 0;
+        for (int y = whole.y; y < whole.y + whole.h; y += PIECE) {
+            for (int x = whole.x; x < whole.x + whole.w; x += PIECE) {
+                PixelBox cell{x, y, std::min(PIECE, whole.x + whole.w - x),
+                              std::min(PIECE, whole.y + whole.h - y)};
+                PixelBox part = visiblePart(cell);
+                if (part.w > 0 && part.h > 0) {
+                    parts.push_back(part);
+                    area += static_cast<int64_t>(part.w) * part.h;
+                }
+            }
+        }
+        // Every piece costs a quad: worth it only when it leaves out much of the picture.
+        if (area * 2 > static_cast<int64_t>(whole.w) * whole.h) {
+            parts.clear();
+        }
+    }
+    return m_pieces.emplace(key, std::move(parts)).first->second;
 }
 
 } // namespace engine

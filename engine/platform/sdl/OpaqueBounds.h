@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,30 @@ public:
     /// stay as they are. False when nothing of the quad is visible at all.
     bool trim(Quad& quad);
 
+    /// As `trim`, but a quad showing more than PIECE_AREA texels whose visible texels lie in less
+    /// than half of it (a glow at the screen's edges, clear in its middle) is cut into pieces
+    /// along a grid of PIECE texels, each trimmed on its own, and pieces with nothing visible are
+    /// left out. Appends what must be drawn to `pieces`.
+    void cut(const Quad& quad, std::vector<Quad>& pieces);
+
+    static constexpr int PIECE = 64;
+    static constexpr int PIECE_AREA = 4 * PIECE * PIECE;
+
 private:
+    /// A quad that shows `rect` of the picture through an affine map of texture coordinates to
+    /// positions, so that any part of `rect` can be given a quad of its own.
+    struct Frame {
+        PixelBox rect;
+        float u0, u1, v0, v1;
+        Vec2 origin, uvOrigin, side1, side2, uvSide1, uvSide2;
+        float determinant;
+    };
+    std::optional<Frame> frameOf(const Quad& quad) const;
+    /// `quad` (described by `frame`) cut down to `part` of its rectangle.
+    Quad partOf(const Quad& quad, const Frame& frame, const PixelBox& part) const;
+    /// The pieces `rect` is drawn in; none when it is drawn trimmed in one piece. Remembered.
+    const std::vector<PixelBox>& piecesOf(const PixelBox& rect);
+
     PixelBox findVisiblePart(const PixelBox& rect) const;
     bool blockHasPixels(int column, int row) const {
         return m_blocks[static_cast<size_t>(row) * m_columns + column] != 0;
@@ -46,6 +70,7 @@ private:
     /// 1 where a block has a pixel with alpha above 0.
     std::vector<uint8_t> m_blocks;
     std::unordered_map<uint64_t, PixelBox> m_answers;
+    std::unordered_map<uint64_t, std::vector<PixelBox>> m_pieces;
 };
 
 } // namespace engine

@@ -195,6 +195,8 @@ struct SdlRenderer::Batch {
     BlendMode blend = BlendMode::Alpha;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    /// The pieces of the quad being added (kept to spare an allocation per quad).
+    std::vector<Quad> pieces;
 
     bool empty() const { return vertices.empty(); }
 };
@@ -509,61 +511,73 @@ void SdlRenderer::drawGeometry(Texture* texture, const Quad* quads, size_t count
     }
     m_batch->texture = data;
     m_batch->blend = blend;
-    PixelRect visible = visibleArea();
     for (size_t i = 0; i < count; ++i) {
-        Quad quad = quads[i];
+        if (m_software || data == nullptr) {
+            addGeometry(data, quads[i], blend);
+            continue;
+        }
         // Without a GPU every pixel of a quad costs; the transparent margins of sprite frames
-        // are left out (the software renderer copies whole frames, which cost it nothing extra).
-        if (!m_software && data && !data->opaqueBounds.trim(quad)) {
+        // (and the clear middles of large pictures) are left out. The software renderer copies
+        // whole frames, which cost it nothing extra.
+        std::vector<Quad>& pieces = m_batch->pieces;
+        pieces.clear();
+        data->opaqueBounds.cut(quads[i], pieces);
+        if (pieces.empty()) {
             ++m_quadsSkippedThisFrame;
-            continue;
         }
-        PixelQuad pixels = toPixels(m_designToPixels, quad);
-        if (pixels.minX() >= visible.x1 || pixels.minY() >= visible.y1 || pixels.maxX() <= visible.x0 ||
-            pixels.maxY() <= visible.y0) {
-            ++m_quadsSkippedThisFrame;
-            continue;
+        for (const Quad& piece : pieces) {
+            addGeometry(data, piece, blend);
         }
-        if (m_software && data && hasOneColor(quad) && shapeOf(pixels, quad) == QuadShape::Transposed) {
-            // SDL's software renderer draws two triangles that form an upright rectangle as one
-            // copy and loses the quarter turn of the texture coordinates on the way.
-            flushBatch();
-            drawCopy(data, quad, pixels.corners, true, blend);
-            continue;
+    }
+}
+
+void SdlRenderer::addGeometry(TextureData* data, const Quad& quad, BlendMode blend) {
+    PixelRect visible = visibleArea();
+    PixelQuad pixels = toPixels(m_designToPixels, quad);
+    if (pixels.minX() >= visible.x1 || pixels.minY() >= visible.y1 || pixels.maxX() <= visible.x0 ||
+        pixels.maxY() <= visible.y0) {
+        ++m_quadsSkippedThisFrame;
+        return;
+    }
+    if (m_software && data && hasOneColor(quad) && shapeOf(pixels, quad) == QuadShape::Transposed) {
+        // SDL's software renderer draws two triangles that form an upright rectangle as one
+        // copy and loses the quarter turn of the texture coordinates on the way.
+        flushBatch();
+        drawCopy(data, quad, pixels.corners, true, blend);
+        return;
+    }
+    ++m_quadsThisFrame;
+    SDL_Vertex corners[4];
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vertex& vertex = quad.corners[corner];
+        Vec2 at = pixels.corners[corner];
+        if (m_software) {
+            // SDL's software renderer draws upright rectangles of triangles as copies that
+            // cut fractions off (a quad 63.99998 pixels wide comes out 63, and slowly).
+            at = {std::round(at.x), std::round(at.y)};
         }
-        ++m_quadsThisFrame;
-        SDL_Vertex corners[4];
-        for (int corner = 0; corner < 4; ++corner) {
-            const Vertex& vertex = quad.corners[corner];
-            Vec2 at = pixels.corners[corner];
-            if (m_software) {
-                // SDL's software renderer draws upright rectangles of triangles as copies that
-                // cut fractions off (a quad 63.99998 pixels wide comes out 63, and slowly).
-                at = {std::round(at.x), std::round(at.y)};
-            }
-            corners[corner].position = {at.x, at.y};
-            corners[corner].color = {vertex.color.r, vertex.color.g, vertex.color.b,
-                                     scaledAlpha(vertex.color.a, m_globalOpacity)};
-            corners[corner].tex_coord = {vertex.texCoord.x, vertex.texCoord.y};
+        corners[corner].position = {at.x, at.y};
+        corners[corner].color = {vertex.color.r, vertex.color.g, vertex.color.b,
+                                 scaledAlpha(vertex.color.a, m_globalOpacity)};
+        corners[corner].tex_coord = {vertex.texCoord.x, vertex.texCoord.y};
+    }
+    // Two triangles: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
+    const int order[6] = {0, 1, 2, 2, 1, 3};
+    if (!needsCutting(pixels, visible.x0, visible.y0, visible.x1, visible.y1, m_software)) {
+        int first = static_cast<int>(m_batch->vertices.size());
+        m_batch->vertices.insert(m_batch->vertices.end(), corners, corners + 4);
+        for (int index : order) {
+            m_batch->indices.push_back(first + index);
         }
-        // Two triangles: bottom-left, bottom-right, top-left and top-left, bottom-right, top-right.
-        const int order[6] = {0, 1, 2, 2, 1, 3};
-        if (!needsCutting(pixels, visible.x0, visible.y0, visible.x1, visible.y1, m_software)) {
-            int first = static_cast<int>(m_batch->vertices.size());
-            m_batch->vertices.insert(m_batch->vertices.end(), corners, corners + 4);
-            for (int index : order) {
-                m_batch->indices.push_back(first + index);
-            }
-            continue;
+        return;
+    }
+    // Only the visible part of each triangle reaches SDL.
+    for (int triangle = 0; triangle < 2; ++triangle) {
+        ClipVertex cut[3];
+        for (int k = 0; k < 3; ++k) {
+            cut[k] = toClipVertex(corners[order[triangle * 3 + k]]);
         }
-        // Only the visible part of each triangle reaches SDL.
-        for (int triangle = 0; triangle < 2; ++triangle) {
-            ClipVertex cut[3];
-            for (int k = 0; k < 3; ++k) {
-                cut[k] = toClipVertex(corners[order[triangle * 3 + k]]);
-            }
-            appendFan(clipTriangle(cut, visibleBox()));
-        }
+        appendFan(clipTriangle(cut, visibleBox()));
     }
 }
 

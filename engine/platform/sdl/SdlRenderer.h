@@ -93,6 +93,8 @@ private:
     bool drawScaledCopy(TextureData& data, const PixelBox& source, const PixelBox& screen, CopyAxes axes,
                         Color4B color, BlendMode blend);
     void drawGeometry(Texture* texture, const Quad* quads, size_t count, BlendMode blend);
+    /// One quad into the batch (cut to the visible area where needed).
+    void addGeometry(TextureData* data, const Quad& quad, BlendMode blend);
     /// Adds a clipped triangle's polygon to the batch as a fan.
     void appendFan(const ClipPolygon& polygon);
     void flushBatch();

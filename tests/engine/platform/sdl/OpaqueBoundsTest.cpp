@@ -88,5 +88,59 @@ TEST(OpaqueBoundsTest, QuadsItCannotJudgeStayAndInvisibleOnesAreDropped) {
     }
 }
 
+/// A `size` × `size` picture with a visible border `border` texels wide, clear inside.
+OpaqueBounds pictureWithAFrame(int size, int border) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            bool edge = x < border || y < border || x >= size - border || y >= size - border;
+            rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = edge ? 90 : 0;
+        }
+    }
+    return OpaqueBounds(size, size, rgba);
+}
+
+/// A quad showing all of a `size` × `size` picture at one point per texel.
+Quad wholeQuad(int size) {
+    float s = static_cast<float>(size);
+    Color4B white{255, 255, 255, 255};
+    return Quad{
+        {{{0, 0}, {0, 1}, white}, {{s, 0}, {1, 1}, white}, {{0, s}, {0, 0}, white}, {{s, s}, {1, 0}, white}}};
+}
+
+TEST(OpaqueBoundsTest, LargePicturesClearInTheMiddleAreCutIntoTheirVisiblePieces) {
+    struct Case {
+        int size;
+        int border;
+        bool cut;
+    };
+    // A glow at the edges of a large picture; the same picture mostly visible; a small one.
+    for (Case c : {Case{512, 16, true}, Case{512, 200, false}, Case{96, 8, false}}) {
+        OpaqueBounds bounds = pictureWithAFrame(c.size, c.border);
+        std::vector<Quad> pieces;
+        bounds.cut(wholeQuad(c.size), pieces);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(pieces.size() > 1, c.cut) << c.size << " " << c.border;
+        double area = 0;
+        for (const Quad& piece : pieces) {
+            float x0 = piece.corners[0].position.x;
+            float x1 = piece.corners[3].position.x;
+            float y0 = piece.corners[0].position.y;
+            float y1 = piece.corners[3].position.y;
+            area += (x1 - x0) * (y1 - y0);
+            // Each piece keeps the quad's mapping of one point per texel.
+            EXPECT_NEAR(x0, piece.corners[0].texCoord.x * c.size, 1e-3);
+            EXPECT_NEAR(y1, (1 - piece.corners[3].texCoord.y) * c.size, 1e-3);
+            // No piece lies wholly in the clear middle.
+            bool inMiddle = x0 >= c.border + 1 && x1 <= c.size - c.border - 1 && y0 >= c.border + 1 &&
+                            y1 <= c.size - c.border - 1;
+            EXPECT_FALSE(inMiddle);
+        }
+        if (c.cut) {
+            EXPECT_LT(area, 0.5 * c.size * c.size);
+        }
+    }
+}
+
 } // namespace
 } // namespace engine
