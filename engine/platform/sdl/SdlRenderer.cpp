@@ -474,7 +474,7 @@ bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, cons
                                 (axes.mirroredX ? SDL_FLIP_HORIZONTAL : 0) |
                                     (axes.mirroredY ? SDL_FLIP_VERTICAL : 0),
                                 tint};
-    SDL_Texture* picture = cache->find(key);
+    const SdlScaledCopyCache::Picture* picture = cache->find(key);
     Color3B modulation{255, 255, 255};
     if (picture == nullptr && tinted && !plain) {
         // No tinted picture (yet): the untinted one, tinted as it is drawn.
@@ -485,15 +485,19 @@ bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, cons
     if (picture == nullptr) {
         return false;
     }
-    // The picture is the whole quad as it lies on screen: cutting it to the visible part is exact.
-    std::optional<CopyRects> clipped = clipCopy({screen, {0, 0, screen.w, screen.h}}, {}, visibleBox());
+    // The picture is the whole quad as it lies on screen: cutting it to its visible part and to
+    // the visible area is exact.
+    const PixelBox& part = picture->visible;
+    PixelBox onScreen{screen.x + part.x, screen.y + part.y, part.w, part.h};
+    std::optional<CopyRects> clipped =
+        part.w > 0 && part.h > 0 ? clipCopy({onScreen, part}, {}, visibleBox()) : std::nullopt;
     if (clipped) {
         SDL_Rect sourceRect = toSdlRect(clipped->source);
         SDL_Rect destination = toSdlRect(clipped->screen);
-        SDL_SetTextureBlendMode(picture, sdlBlendMode(blend));
-        SDL_SetTextureColorMod(picture, modulation.r, modulation.g, modulation.b);
-        SDL_SetTextureAlphaMod(picture, color.a);
-        SDL_RenderCopy(m_renderer, picture, &sourceRect, &destination);
+        SDL_SetTextureBlendMode(picture->texture, sdlBlendMode(blend));
+        SDL_SetTextureColorMod(picture->texture, modulation.r, modulation.g, modulation.b);
+        SDL_SetTextureAlphaMod(picture->texture, color.a);
+        SDL_RenderCopy(m_renderer, picture->texture, &sourceRect, &destination);
     }
     return true;
 }

@@ -60,26 +60,27 @@ bool SdlScaledCopyCache::fits(int width, int height) const {
     return width > 0 && height > 0 && width <= m_maxPicturePixels / height;
 }
 
-SDL_Texture* SdlScaledCopyCache::find(const Key& key) {
+const SdlScaledCopyCache::Picture* SdlScaledCopyCache::find(const Key& key) {
     auto it = m_pictures.find(key);
     if (it != m_pictures.end()) {
         it->second.lastDrawn = m_frame;
-        return it->second.texture;
+        return &it->second;
     }
     if (key.tint != Color3B{255, 255, 255} && !m_tintsAskedBefore.count(key)) {
         m_tintsAskedNow.insert(key);
         return nullptr;
     }
-    SDL_Texture* picture = make(key);
-    if (picture != nullptr) {
-        size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-        m_pictures.emplace(key, Picture{picture, bytes, m_frame});
-        m_bytes += bytes;
+    PixelBox visible;
+    SDL_Texture* picture = make(key, visible);
+    if (picture == nullptr) {
+        return nullptr;
     }
-    return picture;
+    size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
+    m_bytes += bytes;
+    return &m_pictures.emplace(key, Picture{picture, visible, bytes, m_frame}).first->second;
 }
 
-SDL_Texture* SdlScaledCopyCache::make(const Key& key) {
+SDL_Texture* SdlScaledCopyCache::make(const Key& key, PixelBox& visible) {
     if (!fits(key.width, key.height)) {
         return nullptr;
     }
@@ -111,6 +112,9 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key) {
             SDL_Rect source{key.source.x, key.source.y, key.source.w, key.source.h};
             made = SDL_RenderCopyEx(m_renderer, key.texture, &source, nullptr, 0, nullptr,
                                     static_cast<SDL_RendererFlip>(key.flip)) == 0;
+            if (made) {
+                visible = visiblePartOf(key.width, key.height);
+            }
             SDL_SetRenderTarget(m_renderer, nullptr);
         }
     }
@@ -124,6 +128,33 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key) {
         return nullptr;
     }
     return picture;
+}
+
+PixelBox SdlScaledCopyCache::visiblePartOf(int width, int height) const {
+    PixelBox whole{0, 0, width, height};
+    std::vector<Uint32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (SDL_RenderReadPixels(m_renderer, nullptr, PICTURE_FORMAT, pixels.data(), width * 4) != 0) {
+        return whole;
+    }
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const Uint32* row = &pixels[static_cast<size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left) {
+        return {0, 0, 0, 0};
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 void SdlScaledCopyCache::forget(SDL_Texture* texture) {

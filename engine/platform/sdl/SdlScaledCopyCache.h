@@ -41,6 +41,15 @@ public:
         bool operator==(const Key& other) const;
     };
 
+    /// A kept picture and where it is not fully transparent (pixels of the picture): the rest
+    /// need not be blended at all.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        PixelBox visible;
+        size_t bytes = 0;
+        uint64_t lastDrawn = 0;
+    };
+
     /// Pictures larger than this many pixels are not kept (huge quads are drawn clipped instead),
     /// unless the output is larger: a picture stretched over the whole screen is worth keeping.
     static constexpr int MAX_PICTURE_PIXELS = 256 * 256;
@@ -62,7 +71,7 @@ public:
     /// pictures drawn once; until then the caller tints the untinted picture. Making a picture
     /// draws into another target, so the caller's clip rectangle is restored afterwards. The
     /// picture's blend mode and modulation are the caller's to set before each copy.
-    SDL_Texture* find(const Key& key);
+    const Picture* find(const Key& key);
     /// Drops every picture made of `texture` (it is being destroyed or changed).
     void forget(SDL_Texture* texture);
     /// Counts a frame and drops idle pictures, and the least recently drawn while over budget.
@@ -79,13 +88,11 @@ private:
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
-    struct Picture {
-        SDL_Texture* texture = nullptr;
-        size_t bytes = 0;
-        uint64_t lastDrawn = 0;
-    };
-
-    SDL_Texture* make(const Key& key);
+    /// The picture for `key` drawn into a new target texture, and where it is not transparent;
+    /// nullptr when SDL cannot.
+    SDL_Texture* make(const Key& key, PixelBox& visible);
+    /// Where `picture` (`width × height`, the render target now) is not fully transparent.
+    PixelBox visiblePartOf(int width, int height) const;
     void drop(std::unordered_map<Key, Picture, KeyHash>::iterator it);
 
     SDL_Renderer* m_renderer;

@@ -19,14 +19,16 @@ constexpr int WIDTH = 320;
 constexpr int HEIGHT = 240;
 constexpr int PICTURE = 40;
 
-/// A picture with soft edges and colours running across it, so that every stretch shows.
+/// A picture with soft edges and colours running across it, so that every stretch shows, and
+/// clear margins on its left and bottom, which kept pictures leave out.
 std::vector<uint8_t> picturePixels() {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < PICTURE; ++y) {
         for (int x = 0; x < PICTURE; ++x) {
-            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(255 - y * 6),
-                                     static_cast<uint8_t>((x * y) % 256),
-                                     static_cast<uint8_t>(std::min(255, 40 + (x + y) * 4))});
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(255 - y * 6),
+                         static_cast<uint8_t>((x * y) % 256),
+                         static_cast<uint8_t>(x < 8 || y > 33 ? 0 : std::min(255, 40 + (x + y) * 4))});
         }
     }
     return rgba;
@@ -150,7 +152,7 @@ protected:
 
 TEST_F(CacheOnSoftwareRenderer, KeepsWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
     SdlScaledCopyCache cache(m_sdl, bytes(31) + bytes(32));
-    SDL_Texture* first = cache.find(key(30));
+    const SdlScaledCopyCache::Picture* first = cache.find(key(30));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(cache.find(key(30)), first);
     cache.endFrame();
@@ -194,7 +196,7 @@ TEST_F(CacheOnSoftwareRenderer, TintsOnlyPicturesOfSteadyTints) {
     // Asked for again in the next frame, the tint is steady.
     EXPECT_EQ(cache.find(key(30, steady)), nullptr);
     cache.endFrame();
-    SDL_Texture* tinted = cache.find(key(30, steady));
+    const SdlScaledCopyCache::Picture* tinted = cache.find(key(30, steady));
     ASSERT_NE(tinted, nullptr);
     EXPECT_EQ(cache.find(key(30, steady)), tinted);
     EXPECT_NE(cache.find(key(30)), tinted);
