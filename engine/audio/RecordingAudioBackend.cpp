@@ -1,8 +1,17 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
+#include <cstddef>
+
 namespace engine {
 
 using Operation = AudioCall::Operation;
+
+void RecordingAudioBackend::record(AudioCall call) {
+    if (calls.size() >= 2 * KEPT_CALLS) {
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(calls.size() - KEPT_CALLS));
+    }
+    calls.push_back(std::move(call));
+}
 
 std::vector<AudioCall> RecordingAudioBackend::callsOf(AudioCall::Operation operation) const {
     std::vector<AudioCall> found;

@@ -43,7 +43,13 @@ struct AudioCall {
 /// and a one-shot effect counts as finished at once.
 class RecordingAudioBackend final : public AudioBackend {
 public:
-    /// Every call so far, oldest first. Tests read and clear it freely.
+    /// The recorded calls are forgotten in bulk, the oldest KEPT_CALLS at a time, whenever twice
+    /// as many have piled up: a game run for hours without sound (headless) would otherwise keep
+    /// every sound it ever asked for.
+    static constexpr size_t KEPT_CALLS = 10000;
+
+    /// The calls so far, oldest first: every one of the last KEPT_CALLS at least. Tests read and
+    /// clear it freely.
     std::vector<AudioCall> calls;
 
     /// Forgets the recorded calls; the music and effect state stays.
@@ -76,7 +82,7 @@ public:
     float getEffectsVolume() const override { return m_effectsVolume; }
 
 private:
-    void record(AudioCall call) { calls.push_back(std::move(call)); }
+    void record(AudioCall call);
 
     std::string m_currentMusic;
     bool m_musicPaused = false;

@@ -39,6 +39,23 @@ TEST(RecordingAudioBackendTest, RecordsEveryCallInOrderWithItsArguments) {
     EXPECT_TRUE(audio.calls.empty());
 }
 
+TEST(RecordingAudioBackendTest, AnEndlessRunKeepsOnlyTheRecentCalls) {
+    RecordingAudioBackend audio;
+    const size_t played = 5 * RecordingAudioBackend::KEPT_CALLS + 7;
+    unsigned last = 0;
+    for (size_t i = 0; i < played; ++i) {
+        last = audio.playEffect("sound/coin.mp3", false, 1.0f, 0.0f, 1.0f);
+    }
+    ASSERT_GE(audio.calls.size(), RecordingAudioBackend::KEPT_CALLS);
+    EXPECT_LE(audio.calls.size(), 2 * RecordingAudioBackend::KEPT_CALLS);
+    // The most recent calls, in order and without a gap.
+    bool consecutive = true;
+    for (size_t i = 0; i < audio.calls.size(); ++i) {
+        consecutive = consecutive && audio.calls[i].handle == last - (audio.calls.size() - 1 - i);
+    }
+    EXPECT_TRUE(consecutive);
+}
+
 TEST(RecordingAudioBackendTest, LoopingEffectsPlayUntilStoppedAndHandlesAreDistinct) {
     RecordingAudioBackend audio;
     unsigned once = audio.playEffect("sound/pi.mp3", false, 1, 0, 1);
