@@ -8,6 +8,7 @@
 #include "engine/platform/desktop/DesktopServices.h"
 #include "engine/platform/sdl/SdlServices.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -56,9 +57,13 @@ int main(int argc, char** argv) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    // What the heap holds against what it took from the system: growth of the second alone is
+    // fragmentation, not memory kept.
+    struct mallinfo2 heap = mallinfo2();
     std::printf("{\"minutes\":%.1f,\"frames\":%d,\"bugs\":%d,\"living_at_end\":%d,\"kills\":%d,"
-                "\"rss_after_warm_up_kb\":%ld,\"rss_at_end_kb\":%ld,\"peak_rss_kb\":%ld}\n",
+                "\"rss_after_warm_up_kb\":%ld,\"rss_at_end_kb\":%ld,\"peak_rss_kb\":%ld,"
+                "\"heap_in_use_kb\":%zu,\"heap_from_system_kb\":%zu}\n",
                 minutes, frames, bugs, battle.livingBugs(), battle.kills(), afterWarmUp, residentKilobytes(),
-                usage.ru_maxrss);
+                usage.ru_maxrss, heap.uordblks / 1024, (heap.arena + heap.hblkhd) / 1024);
     return 0;
 }
