@@ -46,7 +46,7 @@ public:
     /// The recorded calls are forgotten in bulk, the oldest KEPT_CALLS at a time, whenever twice
     /// as many have piled up: a game run for hours without sound (headless) would otherwise keep
     /// every sound it ever asked for.
-    static constexpr size_t KEPT_CALLS = 10000;
+    static constexpr size_t KEPT_CALLS = 1000;
 
     /// The calls so far, oldest first: every one of the last KEPT_CALLS at least. Tests read and
     /// clear it freely.
