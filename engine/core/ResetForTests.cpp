@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/text/Translations.h"
 #include "engine/ui/MenuFocus.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ void resetForTests() {
     BitmapFont::clearCache();
     EmitterConfig::clearCache();
     SystemLabel::forgetFontFiles();
+    Translations::instance().reset();
     FileUtils::instance().restoreDefaults();
 
     AutoreleasePool::instance().drain();
