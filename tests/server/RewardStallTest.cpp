@@ -30,17 +30,23 @@ std::string checkReward(const ServerProcess& server, const std::string& userId) 
     return answer.substr(answer.find("\r\n\r\n") + 4);
 }
 
-/// Checks until a check pays something other than 0 (the coins may come back a moment later) and
-/// returns what it paid, or "0" after ten seconds.
+/// Checks until a check pays something (the coins may come back a moment later) and returns what it
+/// paid, or "0" after ten seconds. A check that answers 503 paid nothing and left the grant queued
+/// for a later one, as a busy machine may make any check outlast the server's time-out.
 std::string checkUntilPaid(const std::vector<const ServerProcess*>& servers, const std::string& userId) {
+    const auto paidNothing = [](const std::string& answer) {
+        return answer == "0" || answer == "HTTP/1.1 503 Service Unavailable";
+    };
     std::string paid = "0";
-    for (int attempt = 0; attempt < 50 && paid == "0"; ++attempt) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int attempt = 0; std::chrono::steady_clock::now() < giveUp; ++attempt) {
         paid = checkReward(*servers[attempt % servers.size()], userId);
-        if (paid == "0") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!paidNothing(paid)) {
+            return paid;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    return paid;
+    return "0";
 }
 
 } // namespace
@@ -58,13 +64,13 @@ TEST(RewardStallTest, AGrantIsPaidExactlyOnceWhenRedisStallsPastTheTimeOutOfAChe
         {"--redis", "127.0.0.1:" + std::to_string(redis.port()), "--redis-prefix", "stall:"});
 
     // The check reaches Redis while it is paused, and Redis runs it only after the server has
-    // given up on it (its time-out is 2 s): the server cannot know whether the coins were taken.
+    // given up on it and answered: the server cannot know whether the coins were taken. Redis
+    // resumes on that answer rather than after a fixed while, since the server may wait out two
+    // time-outs of 2 s (it retries once on a new connection) and a loaded machine adds delay of its
+    // own: Redis going on before the answer would let the check succeed.
     redis.signal(SIGSTOP);
-    std::string stalled;
-    std::thread check([&] { stalled = checkReward(server, "4821733190456611023"); });
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const std::string stalled = checkReward(server, "4821733190456611023");
     redis.signal(SIGCONT);
-    check.join();
     EXPECT_EQ(stalled, "HTTP/1.1 503 Service Unavailable");
 
     // The coins are paid by a later check, and by one only.
@@ -91,21 +97,34 @@ TEST(RewardStallTest, AClaimLeftByAServerKilledDuringAStallIsPaidExactlyOnceAfte
                                               "2"};
 
     // The check reaches Redis while it is paused, and the server is killed before it gives up on
-    // it, so it can never call the check off. Redis then runs the check: the coins sit in a claim
-    // that nobody will settle.
-    auto server = std::make_unique<ServerProcess>(options);
-    redis.signal(SIGSTOP);
-    std::thread check([&] { checkReward(*server, kPlayer); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    server->signalAndWait(SIGKILL);
-    check.join();
-    redis.signal(SIGCONT);
+    // it (2 s), so it can never call the check off. Redis then runs the check: the coins sit in a
+    // claim that nobody will settle. How soon the check gets to Redis depends on the machine's load,
+    // so a kill that came too early (Redis got nothing and the coins are still queued) is tried
+    // again, later each time.
     ranking::RedisConnection redisClient(settings);
     const auto openClaims = [&] { return redisClient.command({"ZCARD", "restart:reward-claims"})->integer; };
-    for (int attempt = 0; attempt < 100 && openClaims() == 0; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const int killAfterMs : {300, 600, 1000, 1500}) {
+        auto server = std::make_unique<ServerProcess>(options);
+        redis.signal(SIGSTOP);
+        std::thread check([&] {
+            try {
+                checkReward(*server, kPlayer);
+            } catch (const std::runtime_error&) {
+                // The server was killed before this check could connect.
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+        server->signalAndWait(SIGKILL);
+        check.join();
+        redis.signal(SIGCONT);
+        for (int attempt = 0; attempt < 100 && openClaims() == 0; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (openClaims() > 0) {
+            break;
+        }
     }
-    ASSERT_EQ(openClaims(), 1) << "the killed server's check never ran";
+    ASSERT_EQ(openClaims(), 1) << "no killed server's check ever ran";
     EXPECT_EQ(store.takeRewards(kPlayer), 0) << "the coins are claimed, not queued";
 
     // Two servers start, as instances do after an outage, and both sweep: past the claim timeout
