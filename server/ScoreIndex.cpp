@@ -1,20 +1,36 @@
 #include "server/ScoreIndex.h"
 
-#include <limits>
-
 namespace ranking {
 
-void ScoreIndex::add(int64_t score, int64_t player) {
-    m_tree.insert({-score, player});
+bool ScoreIndex::RankingOrder::operator()(const Key& a, const Key& b) const {
+    if (a.score != b.score) {
+        return a.score > b.score;
+    }
+    if (a.userId.empty() || b.userId.empty()) {
+        return !a.userId.empty() < !b.userId.empty();
+    }
+    return a.userId > b.userId;
 }
 
-void ScoreIndex::remove(int64_t score, int64_t player) {
-    m_tree.erase({-score, player});
+void ScoreIndex::add(int64_t score, const std::string& userId) {
+    m_tree.insert({score, userId});
+}
+
+void ScoreIndex::remove(int64_t score, const std::string& userId) {
+    m_tree.erase({score, userId});
 }
 
 int64_t ScoreIndex::countBetterThan(int64_t score) const {
-    // Every key below (-score, lowest player) belongs to a better score.
-    return static_cast<int64_t>(m_tree.order_of_key({-score, std::numeric_limits<int64_t>::min()}));
+    // Every key before the first one of this score belongs to a better score.
+    return static_cast<int64_t>(m_tree.order_of_key({score, {}}));
+}
+
+std::vector<std::pair<std::string, int64_t>> ScoreIndex::top(std::size_t limit) const {
+    std::vector<std::pair<std::string, int64_t>> listed;
+    for (auto key = m_tree.begin(); key != m_tree.end() && listed.size() < limit; ++key) {
+        listed.emplace_back(key->userId, key->score);
+    }
+    return listed;
 }
 
 } // namespace ranking

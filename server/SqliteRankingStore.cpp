@@ -6,9 +6,9 @@ namespace ranking {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-constexpr int64_t kSchemaVersion = 1;
+constexpr int64_t kSchemaVersion = 2;
 // PRAGMA takes no bound parameters; this must name kSchemaVersion.
-constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 1";
+constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 2";
 
 // Scores are NULL until a player's first one, so that "no score yet" and "scored 0" differ.
 constexpr const char* kSchema[] = {
@@ -17,14 +17,18 @@ constexpr const char* kSchema[] = {
     " name TEXT NOT NULL,"
     " best INTEGER,"
     " created_at INTEGER NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS players_by_best ON players (best DESC, user_id DESC)"
-    " WHERE best IS NOT NULL",
     "CREATE TABLE IF NOT EXISTS reward_grants ("
     " grant_id INTEGER PRIMARY KEY,"
     " user_id TEXT NOT NULL REFERENCES players (user_id),"
     " coins INTEGER NOT NULL CHECK (coins > 0),"
     " granted_at INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS reward_grants_by_user ON reward_grants (user_id)",
+};
+
+// The first version also kept the scores in order on disk; the order in memory (ScoreIndex)
+// serves the top list as well now, and the index cost each score two more pages to write.
+constexpr const char* kUpgradeFromVersion1[] = {
+    "DROP INDEX IF EXISTS players_by_best",
 };
 
 /// A connection that reads through a memory map and keeps more pages cached than SQLite's
@@ -69,6 +73,11 @@ void prepareDatabase(sqlite::Connection& connection) {
         for (const char* statement : kSchema) {
             execute(connection, statement);
         }
+        if (version == 1) {
+            for (const char* statement : kUpgradeFromVersion1) {
+                execute(connection, statement);
+            }
+        }
         execute(connection, kSetSchemaVersion);
         execute(connection, "COMMIT");
     } catch (const StoreError&) {
@@ -107,14 +116,13 @@ struct SqliteRankingStore::Reader {
     Reader(const std::string& path)
         : connection(openConnection(path)),
           best(prepare(connection, "SELECT best FROM players WHERE user_id = ?1")),
-          top(prepare(connection, "SELECT user_id, name, best FROM players WHERE best IS NOT NULL"
-                                  " ORDER BY best DESC, user_id DESC LIMIT ?1")),
+          name(prepare(connection, "SELECT name FROM players WHERE user_id = ?1")),
           statistics(prepare(connection, "SELECT COUNT(*), COUNT(best) FROM players")),
           probe(prepare(connection, "SELECT 1 FROM players LIMIT 1")) {}
 
     sqlite::Connection connection;
     sqlite::Statement best;
-    sqlite::Statement top;
+    sqlite::Statement name;
     sqlite::Statement statistics;
     sqlite::Statement probe;
 };
@@ -151,10 +159,10 @@ SqliteRankingStore::~SqliteRankingStore() {
 
 void SqliteRankingStore::loadIndex() {
     sqlite::Statement all =
-        prepare(m_writeConnection, "SELECT rowid, best FROM players WHERE best IS NOT NULL");
+        prepare(m_writeConnection, "SELECT user_id, best FROM players WHERE best IS NOT NULL");
     sqlite::Statement::Use use(all);
     while (nextRow(all)) {
-        m_index.add(all.columnInteger(1), all.columnInteger(0));
+        m_index.add(all.columnInteger(1), all.columnBytes(0));
     }
 }
 
@@ -192,7 +200,7 @@ SqliteGroupCommit::Write SqliteRankingStore::scoreWrite(std::string userId, int6
         std::optional<int64_t> previous;
     };
     auto change = std::make_shared<Change>();
-    auto work = [this, userId = std::move(userId), score, update, change] {
+    auto work = [this, userId, score, update, change] {
         *update = ScoreUpdate::UnknownPlayer;
         {
             sqlite::Statement& find = m_write->playerBest;
@@ -217,15 +225,15 @@ SqliteGroupCommit::Write SqliteRankingStore::scoreWrite(std::string userId, int6
         nextRow(raise);
         *update = ScoreUpdate::Raised;
     };
-    auto committed = [this, score, update, change] {
+    auto committed = [this, userId = std::move(userId), score, update, change] {
         if (*update != ScoreUpdate::Raised) {
             return;
         }
         std::unique_lock lock(m_indexMutex);
         if (change->previous) {
-            m_index.remove(*change->previous, change->player);
+            m_index.remove(*change->previous, userId);
         }
-        m_index.add(score, change->player);
+        m_index.add(score, userId);
     };
     return {std::move(work), std::move(committed)};
 }
@@ -268,13 +276,20 @@ std::unique_ptr<StoreLane> SqliteRankingStore::openLane(boost::asio::io_context&
 }
 
 std::vector<ScoreEntry> SqliteRankingStore::topScores(std::size_t limit) {
+    std::vector<std::pair<std::string, int64_t>> top;
+    {
+        std::shared_lock lock(m_indexMutex);
+        top = m_index.top(limit);
+    }
     ReaderLease reader = borrowReader();
-    sqlite::Statement& statement = reader->top;
-    sqlite::Statement::Use use(statement);
-    bindInteger(statement, 1, static_cast<int64_t>(limit));
     std::vector<ScoreEntry> entries;
-    while (nextRow(statement)) {
-        entries.push_back({statement.columnBytes(0), statement.columnBytes(1), statement.columnInteger(2)});
+    for (auto& [userId, score] : top) {
+        sqlite::Statement& statement = reader->name;
+        sqlite::Statement::Use use(statement);
+        bindText(statement, 1, userId);
+        // Players are never deleted; an empty name is shown should the row be gone all the same.
+        std::string name = nextRow(statement) ? statement.columnBytes(0) : std::string();
+        entries.push_back({std::move(userId), std::move(name), score});
     }
     return entries;
 }

@@ -30,13 +30,54 @@ TEST_F(SqliteStoreTest, UsesAWriteAheadLogAndRecordsItsSchemaVersion) {
     EXPECT_EQ(journal.columnBytes(0), "wal");
     sqlite::Statement version = ranking::prepare(reader, "PRAGMA user_version");
     ASSERT_TRUE(ranking::nextRow(version));
-    EXPECT_EQ(version.columnInteger(0), 1);
+    EXPECT_EQ(version.columnInteger(0), 2);
+}
+
+TEST_F(SqliteStoreTest, AFileOfTheFirstVersionKeepsItsRankingAndLosesTheScoreIndexOnDisk) {
+    {
+        sqlite::Connection connection = ranking::openDatabase(path(), 1000);
+        for (const char* statement : {
+                 "PRAGMA journal_mode = WAL",
+                 "CREATE TABLE players (user_id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL,"
+                 " best INTEGER, created_at INTEGER NOT NULL)",
+                 "CREATE INDEX players_by_best ON players (best DESC, user_id DESC) WHERE best IS NOT NULL",
+                 "CREATE TABLE reward_grants (grant_id INTEGER PRIMARY KEY, user_id TEXT NOT NULL"
+                 " REFERENCES players (user_id), coins INTEGER NOT NULL CHECK (coins > 0),"
+                 " granted_at INTEGER NOT NULL)",
+                 "CREATE INDEX reward_grants_by_user ON reward_grants (user_id)",
+                 "INSERT INTO players VALUES ('10', 'Bob', 10, 0), ('9', 'Ann', 10, 0), ('5', 'Cy', 30, 0),"
+                 " ('7', 'Dee', NULL, 0)",
+                 "INSERT INTO reward_grants (user_id, coins, granted_at) VALUES ('7', 300, 0)",
+                 "PRAGMA user_version = 1",
+             }) {
+            ranking::execute(connection, statement);
+        }
+    }
+    ranking::SqliteRankingStore store(path());
+    // Equal scores: the greater user id as text ("9" > "10") comes first.
+    const std::vector<ranking::ScoreEntry> top = store.topScores(10);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0].name, "Cy");
+    EXPECT_EQ(top[1].name, "Ann");
+    EXPECT_EQ(top[2].name, "Bob");
+    EXPECT_EQ(store.rankOf("10"), 2);
+    EXPECT_EQ(store.rankOf("7"), std::nullopt);
+    EXPECT_EQ(store.takeRewards("7"), 300);
+
+    sqlite::Connection reader = ranking::openDatabase(path(), 1000);
+    sqlite::Statement index =
+        ranking::prepare(reader, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'players_by_best'");
+    ASSERT_TRUE(ranking::nextRow(index));
+    EXPECT_EQ(index.columnInteger(0), 0);
+    sqlite::Statement version = ranking::prepare(reader, "PRAGMA user_version");
+    ASSERT_TRUE(ranking::nextRow(version));
+    EXPECT_EQ(version.columnInteger(0), 2);
 }
 
 TEST_F(SqliteStoreTest, RefusesADatabaseOfANewerServer) {
     {
         sqlite::Connection connection = ranking::openDatabase(path(), 1000);
-        ranking::execute(connection, "PRAGMA user_version = 2");
+        ranking::execute(connection, "PRAGMA user_version = 3");
     }
     EXPECT_THROW(ranking::SqliteRankingStore store(path()), ranking::StoreError);
 }
