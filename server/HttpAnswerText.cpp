@@ -42,7 +42,7 @@ std::string answerText(const HttpAnswer& answer, bool keepAlive, const HttpSetti
     text += reasonPhrase(answer.status);
     text += "\r\n";
     for (const auto& [name, value] : answer.headers) {
-        text += name + ": " + value + "\r\n";
+        text.append(name).append(": ").append(value).append("\r\n");
     }
     if (!keepAlive) {
         text += "Connection: close\r\n";

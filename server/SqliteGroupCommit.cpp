@@ -21,7 +21,7 @@ SqliteGroupCommit::~SqliteGroupCommit() {
 void SqliteGroupCommit::run(Write write) {
     std::promise<void> committed;
     std::future<void> done = committed.get_future();
-    submit(std::move(write), [&committed](std::exception_ptr failure) {
+    submit(std::move(write), [&committed](const std::exception_ptr& failure) {
         if (failure) {
             committed.set_exception(failure);
         } else {

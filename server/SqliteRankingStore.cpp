@@ -194,7 +194,7 @@ bool SqliteRankingStore::addPlayer(const std::string& userId, const std::string&
 }
 
 SqliteGroupCommit::Write SqliteRankingStore::scoreWrite(std::string userId, int64_t score,
-                                                        std::shared_ptr<ScoreUpdate> update) {
+                                                        const std::shared_ptr<ScoreUpdate>& update) {
     struct Change {
         int64_t player = 0;
         std::optional<int64_t> previous;
@@ -251,7 +251,7 @@ public:
     void submitScore(const std::string& userId, int64_t score, ScoreDone done) override {
         auto update = std::make_shared<ScoreUpdate>(ScoreUpdate::UnknownPlayer);
         m_store.m_groupCommit->submit(m_store.scoreWrite(userId, score, update),
-                                      [update, done = std::move(done)](std::exception_ptr failure) {
+                                      [update, done = std::move(done)](const std::exception_ptr& failure) {
                                           done(failure ? std::nullopt : std::optional(*update));
                                       });
     }

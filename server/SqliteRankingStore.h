@@ -49,7 +49,7 @@ private:
     /// The write that raises a player's best, and the index update once it is committed; the
     /// outcome goes to `update`, which must live until the write is done.
     SqliteGroupCommit::Write scoreWrite(std::string userId, int64_t score,
-                                        std::shared_ptr<ScoreUpdate> update);
+                                        const std::shared_ptr<ScoreUpdate>& update);
     ReaderLease borrowReader();
     void loadIndex();
 

@@ -56,7 +56,7 @@ int serve(const CommandLine& line) {
     server.run();
     if (!signalled) {
         // run() ended on its own; wake the watcher with one of the signals it waits for.
-        pthread_kill(watcher.native_handle(), SIGTERM);
+        pthread_kill(watcher.native_handle(), SIGTERM); // NOLINT(bugprone-bad-signal-to-kill-thread)
     }
     watcher.join();
     log.write("stopped");

@@ -17,7 +17,8 @@ public:
     RefPtr(RefPtr&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
     ~RefPtr() { releaseObject(); }
 
-    RefPtr& operator=(const RefPtr& other) {
+    // reset retains the new object before it releases the old one, so self-assignment is safe.
+    RefPtr& operator=(const RefPtr& other) { // NOLINT(bugprone-unhandled-self-assignment)
         reset(other.m_object);
         return *this;
     }

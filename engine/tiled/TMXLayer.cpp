@@ -63,10 +63,11 @@ bool TMXLayer::initWithGrid(const std::string& name, int width, int height, std:
             float textureWidth = textureSize.width > 0 ? textureSize.width : 1;
             float textureHeight = textureSize.height > 0 ? textureSize.height : 1;
             const Size& tile = tileset->tileSize;
-            float px = tileset->margin +
-                       static_cast<float>(local % tileset->columns) * (tile.width + tileset->spacing);
-            float py = tileset->margin +
-                       static_cast<float>(local / tileset->columns) * (tile.height + tileset->spacing);
+            // The tile's place in the tile set's picture, in whole tiles.
+            const int pictureColumn = local % tileset->columns;
+            const int pictureRow = local / tileset->columns;
+            float px = tileset->margin + static_cast<float>(pictureColumn) * (tile.width + tileset->spacing);
+            float py = tileset->margin + static_cast<float>(pictureRow) * (tile.height + tileset->spacing);
             float u0 = px / textureWidth, u1 = (px + tile.width) / textureWidth;
             float v0 = py / textureHeight, v1 = (py + tile.height) / textureHeight;
 

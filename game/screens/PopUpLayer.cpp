@@ -39,8 +39,8 @@ void hide(engine::Node* node) {
 
 } // namespace
 
-PopUpLayer* PopUpLayer::create(std::string message, std::string positiveCaption,
-                               std::string negativeCaption) {
+PopUpLayer* PopUpLayer::create(const std::string& message, const std::string& positiveCaption,
+                               const std::string& negativeCaption) {
     auto* layer = new PopUpLayer();
     return engine::autoreleaseOrDelete(layer,
                                        layer->initWithMessage(message, positiveCaption, negativeCaption));

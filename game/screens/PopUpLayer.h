@@ -21,7 +21,8 @@ class PopUpLayer : public engine::Layer {
 public:
     /// An empty caption leaves that button out. nullptr when both captions are empty, or when the
     /// layout cannot be read (logged). The message may hold "\n" line breaks.
-    static PopUpLayer* create(std::string message, std::string positiveCaption, std::string negativeCaption);
+    static PopUpLayer* create(const std::string& message, const std::string& positiveCaption,
+                              const std::string& negativeCaption);
 
     /// The back key (Escape, a gamepad's B) presses the negative button, or the lone positive
     /// one; after this call it presses the positive button (the pause pop-up's "continue").

@@ -27,14 +27,13 @@ constexpr engine::Color3B FOCUSED_ANSWER_COLOR{250, 200, 70};
 
 } // namespace
 
-QuestionPanel* QuestionPanel::create(const std::string& message, std::vector<std::string> answers,
+QuestionPanel* QuestionPanel::create(const std::string& message, const std::vector<std::string>& answers,
                                      std::function<void(int)> chosen) {
     auto* panel = new QuestionPanel();
-    return engine::autoreleaseOrDelete(
-        panel, panel->initWithQuestion(message, std::move(answers), std::move(chosen)));
+    return engine::autoreleaseOrDelete(panel, panel->initWithQuestion(message, answers, std::move(chosen)));
 }
 
-bool QuestionPanel::initWithQuestion(const std::string& message, std::vector<std::string> captions,
+bool QuestionPanel::initWithQuestion(const std::string& message, const std::vector<std::string>& captions,
                                      std::function<void(int)> chosen) {
     if (!Node::init() || captions.empty() || captions.size() > 2) {
         return false;

@@ -25,7 +25,7 @@ class QuestionPanel : public engine::Node {
 public:
     /// `answers` holds one or two captions; `chosen` gets the index of the chosen one, once.
     /// nullptr when there is no answer to offer.
-    static QuestionPanel* create(const std::string& message, std::vector<std::string> answers,
+    static QuestionPanel* create(const std::string& message, const std::vector<std::string>& answers,
                                  std::function<void(int)> chosen);
 
     size_t getAnswerCount() const { return m_answers.size(); }
@@ -40,7 +40,7 @@ private:
         engine::SystemLabel* caption = nullptr;
     };
 
-    bool initWithQuestion(const std::string& message, std::vector<std::string> captions,
+    bool initWithQuestion(const std::string& message, const std::vector<std::string>& captions,
                           std::function<void(int)> chosen);
     void addAnswers(const std::vector<std::string>& captions, engine::Vec2 panelCorner, float panelWidth);
     void setTouchEvent();

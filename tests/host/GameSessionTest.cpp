@@ -40,7 +40,7 @@ const engine::Json* findNode(const engine::Json& tree, const std::string& classN
 
 TEST(GameSession, AHeadlessRunPlaysItsInputAndDumpsItsState) {
     FreshSaveState folder;
-    std::string dir = folder.getFolder();
+    const std::string& dir = folder.getFolder();
     std::ofstream(dir + "/input.jsonl") << "{\"frame\":30,\"touch\":\"began\",\"id\":0,\"x\":568,\"y\":426}\n"
                                            "{\"frame\":32,\"touch\":\"ended\",\"id\":0,\"x\":568,\"y\":426}\n"
                                            "this line is skipped\n"

@@ -150,7 +150,7 @@ TEST_F(RedisStoreTest, KeysFollowTheDocumentedLayoutInTheChosenDatabase) {
     ranking::RedisSettings checking = m_redis->settings("");
     checking.database = 2;
     ranking::RedisConnection redis(checking);
-    const auto text = [&](std::vector<std::string_view> command) {
+    const auto text = [&](const std::vector<std::string_view>& command) {
         const ranking::RedisReply reply = redis.command(command);
         return std::string(reply->str, reply->len);
     };

@@ -103,7 +103,7 @@ TEST_F(StatementTest, ValuesKeepTheirBytesAndKindsAndFailuresAreReported) {
 
     // A moved connection keeps working; the one it came from is closed.
     sqlite::Connection moved = std::move(connection);
-    EXPECT_FALSE(connection.isOpen());
+    EXPECT_FALSE(connection.isOpen()); // NOLINT(bugprone-use-after-move): the state checked here
     EXPECT_TRUE(moved.execute("SELECT 1"));
 }
 

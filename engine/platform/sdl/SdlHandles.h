@@ -6,7 +6,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-struct _SDL_GameController;
+struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier): SDL's own name
 
 namespace engine {
 

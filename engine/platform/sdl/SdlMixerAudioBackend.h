@@ -10,7 +10,7 @@
 
 // SDL_mixer's types, declared here so that this header does not pull SDL into its users.
 struct Mix_Chunk;
-struct _Mix_Music;
+struct _Mix_Music; // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/label/TrueTypeFont.h"
 
-struct _TTF_Font;
+struct _TTF_Font; // NOLINT(bugprone-reserved-identifier): SDL2_ttf's own name
 
 namespace engine {
 

@@ -126,7 +126,9 @@ struct WebKeyValueBackend::Entry {
         if (tag == TEXT_TAG) {
             entry.kind = Kind::Text;
             entry.text = std::move(body);
-        } else if (tag == INTEGER_TAG) {
+            return entry;
+        }
+        if (tag == INTEGER_TAG) {
             entry.kind = Kind::Integer;
             entry.integer = std::strtoll(body.c_str(), &end, 10);
         } else if (tag == REAL_TAG) {
@@ -135,7 +137,7 @@ struct WebKeyValueBackend::Entry {
         } else {
             return std::nullopt;
         }
-        if (end != nullptr && (body.empty() || *end != '\0')) {
+        if (body.empty() || *end != '\0') {
             return std::nullopt;
         }
         return entry;

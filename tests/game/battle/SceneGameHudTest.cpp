@@ -95,12 +95,13 @@ TEST_F(SceneGameHudTest, ExperienceBarShowsProgressTowardsTheNextLevel) {
     int next = engine::valueAt(engine::valueAt(table, "level3").asValueMap(), "next").asInt();
     ASSERT_GT(next, 0);
     SaveKeys::playerLevel.write(3);
-    SaveKeys::experience.write(next / 4);
+    const int experience = next / 4;
+    SaveKeys::experience.write(experience);
     engine::Node* header = findHeader(startBattle());
     ASSERT_NE(header, nullptr);
     auto* bar = dynamic_cast<engine::LoadingBar*>(header->getChildByTag(TAG_EXP_BAR));
     ASSERT_NE(bar, nullptr);
-    EXPECT_FLOAT_EQ(bar->getPercent(), static_cast<float>(next / 4) / next * 100);
+    EXPECT_FLOAT_EQ(bar->getPercent(), static_cast<float>(experience) / next * 100);
 }
 
 TEST_F(SceneGameHudTest, ExperienceBarIsFullAtTheHighestLevel) {

@@ -36,7 +36,7 @@ struct StartCase {
     StartValues expected;
 };
 
-StartValues with(std::function<void(StartValues&)> change) {
+StartValues with(const std::function<void(StartValues&)>& change) {
     StartValues values;
     change(values);
     return values;

@@ -210,8 +210,9 @@ protected:
         const engine::Vec2 robot = battle->getCharacter()->getPosition();
         for (int k = 0; k < 12; ++k) {
             PartsGameEnemySprite* bug = PartsGameEnemySprite::create(PartsGameEnemySprite::KIND_NORMAL);
+            const int row = k / 4;
             bug->setPosition(robot + engine::Vec2(static_cast<float>(k % 4 - 1.5f) * 30,
-                                                  static_cast<float>(k / 4 - 1) * 22));
+                                                  static_cast<float>(row - 1) * 22));
             battle->enemyDead(bug);
             step(1);
         }

@@ -79,6 +79,9 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
     using Visitors::operator()...;
 };
+// Written out for clang 14 (clang-tidy), which does not deduce aggregates' arguments yet.
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 /// The key as the game defines it, in the terms of the table above.
 DefinedKey describe(const SaveKeys::AnyKey& key) {

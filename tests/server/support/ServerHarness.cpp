@@ -91,7 +91,7 @@ std::string ServerHarness::registerPlayer(const std::string& formName) {
 }
 
 std::string ServerHarness::addPlayerWithScore(const std::string& formName, int score) {
-    const std::string userId = registerPlayer(formName);
+    std::string userId = registerPlayer(formName);
     const Reply reply = post(kSendScore, "userid=" + userId + "&high=" + std::to_string(score));
     EXPECT_EQ(reply.status, 200) << reply.body;
     return userId;

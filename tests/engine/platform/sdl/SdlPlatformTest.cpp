@@ -26,7 +26,7 @@ void pushWindowEvent(Uint8 kind, Uint32 windowId) {
 /// Runs a few frames in a window of SDL's dummy video driver, sending it window events on the way.
 class ScriptedApplication : public Application {
 public:
-    explicit ScriptedApplication(SdlPlatform* platform_ = nullptr) : platform(platform_) {}
+    explicit ScriptedApplication(SdlPlatform* windowPlatform = nullptr) : platform(windowPlatform) {}
     SdlPlatform* platform;
     /// Sent at frame 5 instead of closing the window.
     int signalAtFrame5 = 0;

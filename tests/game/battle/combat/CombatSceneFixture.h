@@ -58,7 +58,7 @@ protected:
     }
 
     /// Starts the battle; by default its stages place no bug at all.
-    SceneGame* startBattle(engine::ValueVector waves = {waveStage({})}) {
+    SceneGame* startBattle(const engine::ValueVector& waves = {waveStage({})}) {
         game = SceneGame::create();
         scene->addChild(game);
         data = DataManagerGame::sharedDataManager();

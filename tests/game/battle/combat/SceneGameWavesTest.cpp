@@ -17,8 +17,8 @@ using Enemy = PartsGameEnemySprite;
 class SceneGameWavesTest : public zerbtest::CombatSceneTest {
 protected:
     /// Starts the battle with an unbreakable robot, so that long stages do not end in its death.
-    void start(engine::ValueVector waves) {
-        startBattle(std::move(waves));
+    void start(const engine::ValueVector& waves) {
+        startBattle(waves);
         data->setCharacterMaxHP(1e9f);
         data->setCharacterHP(1e9f);
     }
