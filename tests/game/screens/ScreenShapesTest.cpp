@@ -465,8 +465,8 @@ TEST_P(EnglishScreensTest, EveryTextIsEnglishAndFitsItsBox) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, EnglishScreensTest,
                          testing::Combine(testing::ValuesIn(SCREENS), testing::Values(SHAPES[2])),
-                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& info) {
-                             return std::string(std::get<0>(info.param).name);
+                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name);
                          });
 
 class ScreenShapesUseTest : public zerbtest::SceneHomeTestFixture, public testing::WithParamInterface<Shape> {
