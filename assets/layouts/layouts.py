@@ -83,7 +83,8 @@ def header():
     c.append(button("btn_skip.png", 1000, 574, tag=2541, name="skip wave"))
     # combo display: count (tag 1) and multiplier (tag 2); the game fades it in and out. The count
     # hangs from under the badge, so that its pop grows away from it, over the multiplier, which is
-    # drawn over it; all three keep above the right stick.
+    # drawn over it; all three keep above the right stick. On a screen wider than 16:9 the band is too
+    # short for that, and the game moves the display beside the stick.
     combo = group(
         1000,
         436,

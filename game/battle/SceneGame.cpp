@@ -33,7 +33,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,13 @@ void stretchBar(engine::Node* frame, engine::LoadingBar* bar, float maximum) {
     float newScale = maximum / BAR_FULL_WIDTH_MAXIMUM;
     bar->setScaleX(newScale);
     bar->setPositionX(bar->getPositionX() - oldScale * barWidth * 0.5f + newScale * barWidth * 0.5f);
+}
+
+/// Where `node` is drawn, in the screen's design points.
+engine::Rect boxOnScreen(const engine::Node& node) {
+    const engine::Node* parent = node.getParent();
+    return parent != nullptr ? parent->getNodeToWorldTransform().applyToRect(node.getBoundingBox())
+                             : node.getBoundingBox();
 }
 
 } // namespace
@@ -387,6 +396,16 @@ void SceneGame::initView() {
         right->setTag(TAG_STICK_RIGHT);
         addChild(right);
     }
+    std::vector<engine::Rect> buttons{boxOnScreen(*pauseButton)};
+    for (const engine::Node* button :
+         {static_cast<engine::Node*>(bombButton), static_cast<engine::Node*>(m_skipWaveButton)}) {
+        if (button != nullptr) {
+            buttons.push_back(boxOnScreen(*button));
+        }
+    }
+    const engine::Node* attackStick = getChildByTag(TAG_STICK_RIGHT);
+    placeComboDisplay(attackStick != nullptr ? std::optional(boxOnScreen(*attackStick)) : std::nullopt,
+                      buttons);
     hintPlaces.pauseButton = pauseButton->getPosition();
     hintPlaces.pauseHalfWidth = pauseButton->getContentSize().width / 2;
     if (PartsGameControlHints* hints = PartsGameControlHints::create(hintPlaces)) {

@@ -11,6 +11,7 @@
 #include "game/screens/SceneHelpDelegate.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -169,6 +170,11 @@ public:
 
     void characterDead();
     void updateComboTime(float dt);
+    /// Keeps the combo display at its laid-out place above the attack stick, or, on a band too
+    /// short for it between the stick and the buttons over it, moves it beside the stick. Boxes
+    /// are in the screen's design points; without a stick the display keeps its place.
+    void placeComboDisplay(const std::optional<engine::Rect>& attackStick,
+                           const std::vector<engine::Rect>& buttons);
 
     // Items and bombs (SceneGameItems.cpp) ------------------------------------------------
 
@@ -193,6 +199,12 @@ private:
     engine::Label* m_scoreLabel = nullptr;
     /// Header node holding the combo-count label (tag 1) and the multiplier label (tag 2).
     engine::Node* m_comboDisplay = nullptr;
+    /// The stretch of the screen's x the combo count may take when it pops.
+    struct Span {
+        float left = 0;
+        float right = 0;
+    };
+    Span m_comboRoom;
 
     /// Particle batch of the enemies' death effects.
     engine::ParticleBatchNode* m_deadEffectBatch = nullptr;

@@ -28,6 +28,7 @@
 #include "game/store/Utility.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -54,19 +55,18 @@ constexpr int FLOATING_TEXT_OUTLINE_WIDTH = 3;
 /// for the badge above it and the multiplier below it.
 constexpr float COMBO_POP_SCALE = 2.5f;
 constexpr float COMBO_REST_SCALE = 1.4f;
-/// Room the popped count keeps from the sides of the screen, for its letters' outline.
+/// Room the popped count keeps from the sides of the screen and from the attack stick, for its
+/// letters' outline.
 constexpr float COMBO_EDGE_MARGIN = 16;
 
 /// 1, or the share of its sizes the combo count is drawn at so that even popped it stays inside
-/// the visible area: a count of many digits is narrowed, a short one keeps its size.
-float comboCountFit(const engine::Label& count) {
+/// the room the display has on the screen, from `left` to `right`: a count of many digits is
+/// narrowed, a short one keeps its size.
+float comboCountFit(const engine::Label& count, float left, float right) {
     const engine::Node* parent = count.getParent();
     if (parent == nullptr || count.getContentSize().width <= 0) {
         return 1;
     }
-    const engine::Director& director = engine::Director::instance();
-    const float left = director.getVisibleOrigin().x + COMBO_EDGE_MARGIN;
-    const float right = director.getVisibleOrigin().x + director.getVisibleSize().width - COMBO_EDGE_MARGIN;
     const engine::Vec2 centre = parent->convertToWorldSpace(count.getPosition());
     const float parentScale = parent->convertToWorldSpace({1, 0}).x - parent->convertToWorldSpace({0, 0}).x;
     const float halfRoom = std::min(right - centre.x, centre.x - left);
@@ -75,6 +75,23 @@ float comboCountFit(const engine::Label& count) {
         return 1;
     }
     return std::min(1.0f, halfRoom / poppedHalfWidth);
+}
+
+/// The box of the combo display's pieces in its own points, with the count at its resting size or,
+/// `popped`, grown downwards from its top as it is at the height of its pop.
+engine::Rect comboDisplayBox(engine::Node& display, bool popped) {
+    std::optional<engine::Rect> box;
+    for (const engine::Node* piece : display.getChildren()) {
+        engine::Rect pieceBox = piece->getBoundingBox();
+        if (popped && piece->getTag() == TAG_COMBO_COUNT) {
+            const engine::Size grown{pieceBox.size.width * COMBO_POP_SCALE / COMBO_REST_SCALE,
+                                     pieceBox.size.height * COMBO_POP_SCALE / COMBO_REST_SCALE};
+            pieceBox = {pieceBox.getMidX() - grown.width / 2, pieceBox.getMaxY() - grown.height, grown.width,
+                        grown.height};
+        }
+        box = box ? box->unionWith(pieceBox) : pieceBox;
+    }
+    return box.value_or(engine::Rect{});
 }
 
 /// A one-shot particle effect at `position` in `parent`, gone once it has finished.
@@ -184,7 +201,7 @@ void SceneGame::enemyDead(engine::Node* node) {
     if (m_comboDisplay != nullptr) {
         if (auto* count = dynamic_cast<engine::Label*>(m_comboDisplay->getChildByTag(TAG_COMBO_COUNT))) {
             count->setString(engine::format("{}", data->getComboCount()));
-            const float fit = comboCountFit(*count);
+            const float fit = comboCountFit(*count, m_comboRoom.left, m_comboRoom.right);
             count->runAction(
                 engine::Sequence::create({engine::ScaleTo::create(0.1f, COMBO_POP_SCALE * fit),
                                           engine::ScaleTo::create(0.1f, COMBO_REST_SCALE * fit)}));
@@ -260,6 +277,35 @@ void SceneGame::enemyDead(engine::Node* node) {
             {engine::DelayTime::create(1), engine::CallFunc::create([this] { openLevelUpLayer(this); })}));
     }
     reloadExpBar();
+}
+
+void SceneGame::placeComboDisplay(const std::optional<engine::Rect>& attackStick,
+                                  const std::vector<engine::Rect>& buttons) {
+    const engine::Director& director = engine::Director::instance();
+    const engine::Vec2 origin = director.getVisibleOrigin();
+    const engine::Size visibleSize = director.getVisibleSize();
+    m_comboRoom = {origin.x + COMBO_EDGE_MARGIN, origin.x + visibleSize.width - COMBO_EDGE_MARGIN};
+    if (m_comboDisplay == nullptr || m_comboDisplay->getParent() == nullptr || !attackStick) {
+        return;
+    }
+    const engine::AffineTransform toWorld = m_comboDisplay->getNodeToWorldTransform();
+    const engine::Rect resting = toWorld.applyToRect(comboDisplayBox(*m_comboDisplay, false));
+    const bool covered = resting.intersectsRect(*attackStick) ||
+                         std::any_of(buttons.begin(), buttons.end(), [&](const engine::Rect& button) {
+                             return resting.intersectsRect(button);
+                         });
+    if (!covered) {
+        return;
+    }
+    // Beside the stick, level with it, the count keeps as much room to pop into as it has over it.
+    const float centreX = m_comboDisplay->convertToWorldSpace({0, 0}).x;
+    const float halfRoom = m_comboRoom.right - centreX;
+    const engine::Rect popped = comboDisplayBox(*m_comboDisplay, true);
+    const float besideX = attackStick->getMinX() - COMBO_EDGE_MARGIN - halfRoom;
+    const float lowest = origin.y + COMBO_EDGE_MARGIN - popped.getMinY();
+    const float besideY = std::max(attackStick->getMidY() - popped.getMidY(), lowest);
+    m_comboDisplay->setPosition(m_comboDisplay->getParent()->convertToNodeSpace({besideX, besideY}));
+    m_comboRoom = {besideX - halfRoom, besideX + halfRoom};
 }
 
 void SceneGame::updateComboTime(float dt) {

@@ -469,6 +469,55 @@ INSTANTIATE_TEST_SUITE_P(Screens, EnglishScreensTest,
                              return std::string(std::get<0>(paramInfo.param).name);
                          });
 
+/// The combo display, at rest and at the height of its pop, on every shape: the battle's other
+/// pieces (the sticks, the header, the skip, pause and bomb buttons) must all stay readable beside it.
+class ComboDisplayTest : public ScreenShapesTest {};
+
+bool liesUnder(const engine::Node* node, const engine::Node* ancestor) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The stage's title leaves before the stage's first bug appears, so no combo meets it.
+bool isStageTitle(const engine::Node& node) {
+    auto* label = dynamic_cast<const engine::Label*>(&node);
+    return label != nullptr && label->getString().rfind("STAGE ", 0) == 0;
+}
+
+TEST_P(ComboDisplayTest, OverlapsNoOtherPieceOfTheBattle) {
+    build();
+    // The skip button shows once the player may skip the stage.
+    header()->getChildByTag(2541)->setVisible(true);
+    const engine::Node* combo = header()->getChildByTag(3);
+    std::vector<zerbtest::ShownNode> comboPieces;
+    std::vector<zerbtest::ShownNode> otherPieces;
+    for (const zerbtest::ShownNode& shown : zerbtest::shownNodes(battle, isScenery)) {
+        if (liesUnder(shown.node, combo)) {
+            comboPieces.push_back(shown);
+        } else if (!isStageTitle(*shown.node)) {
+            otherPieces.push_back(shown);
+        }
+    }
+    ASSERT_FALSE(comboPieces.empty());
+    for (const zerbtest::ShownNode& piece : comboPieces) {
+        for (const zerbtest::ShownNode& other : otherPieces) {
+            EXPECT_FALSE(piece.box.intersectsRect(other.box)) << "the combo display covers another piece:\n"
+                                                              << zerbtest::describe({piece, other});
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ComboDisplayTest,
+                         testing::Combine(testing::Values(SCREENS[1], SCREENS[2]), testing::ValuesIn(SHAPES)),
+                         [](const testing::TestParamInfo<std::tuple<ScreenCase, Shape>>& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name) + "_" +
+                                    std::get<1>(paramInfo.param).name;
+                         });
+
 class ScreenShapesUseTest : public zerbtest::SceneHomeTestFixture, public testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
