@@ -204,10 +204,26 @@ PICTURES = {
     "ミッションをクリアすると コインがもらえる!\nホームの旗のボタンで かくにんしよう": "Clear missions to earn coins!\nCheck them with the flag button at home",
 }
 
+# the host's own questions, notes and name prompt (host/desktop/HostTexts.h)
+HOST = {
+    "Zerbをおわりますか?": "Quit Zerb?",
+    "Zerbをたのしんでもらえていますか?\nよかったら レビューで かんそうを おしえてね。\nかきおわったら「レビューした」をえらんでね。":
+        "Do you enjoy Zerb? Tell others what you think of it in a review.\nChoose \"Review done\" once you have written one.",
+    "レビューした": "Review done",
+    "あとで": "Not now",
+    "Zerbでハイスコア{}点! 1回のバトルでGを{}匹たおしたよ! #Zerb": "Zerb: high score {}, {} bugs crushed in one battle! #Zerb",
+    "クリップボードにコピーしたよ。シェアしてね!\n\n{}": "Copied to the clipboard, ready to share:\n\n{}",
+    "クリップボードがつかえません。\nこのテキストをシェアしてね:\n\n{}": "The clipboard is not available. Share this text:\n\n{}",
+    "コインはバトルでかせげるよ。\nGをたおして おとしたコインをひろったり、\nミッションをクリアしたりしよう。\nお金で買うものはありません。":
+        "Coins are earned by playing: crush bugs,\npick up the coins they drop and finish missions.\nThere is nothing to buy with money.",
+    "ワールドランキングにのせる なまえ:": "Your name for the world ranking:",
+    "Enter: とうろく    Esc: ログイン名をつかう": "Enter: register    Esc: use your login name",
+}
+
 
 def english():
     """Every translation, by the text it replaces."""
     table = {}
-    for part in (CODE, SHOP, LAYOUTS, DATA):
+    for part in (CODE, SHOP, LAYOUTS, DATA, HOST):
         table.update(part)
     return table

@@ -2,9 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/text/Translations.h"
 #include "game/app/NativeCallbacks.h"
 #include "game/store/Utility.h"
 #include "host/desktop/DesktopDialogs.h"
+#include "host/desktop/HostTexts.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -45,8 +47,8 @@ std::string DesktopHost::systemUserName() {
 }
 
 std::string DesktopHost::shareText(int highScore, int bestKills) {
-    return "Zerb: high score " + Utility::putComma(highScore) + ", " + Utility::putComma(bestKills) +
-           " bugs crushed in one battle! #Zerb";
+    return engine::trFormat(HostTexts::SHARE_TEXT, Utility::putComma(highScore),
+                            Utility::putComma(bestKills));
 }
 
 void DesktopHost::showLocalNotification(const std::string& text, int delaySeconds, int id) {
@@ -105,9 +107,8 @@ void DesktopHost::showAidAd() {
 }
 
 void DesktopHost::reviewAlert() {
-    m_dialogs.askYesNo("Do you enjoy Zerb? Tell others what you think of it in a review.\n"
-                       "Choose \"Review done\" once you have written one.",
-                       "Review done", "Not now", [](bool reviewed) {
+    m_dialogs.askYesNo(engine::tr(HostTexts::REVIEW_QUESTION), engine::tr(HostTexts::REVIEW_DONE),
+                       engine::tr(HostTexts::REVIEW_LATER), [](bool reviewed) {
                            if (reviewed) {
                                NativeCallbacks::setReviewComp();
                            }
@@ -117,15 +118,14 @@ void DesktopHost::reviewAlert() {
 void DesktopHost::tweetDialog(int first, int second) {
     std::string text = shareText(first, second);
     if (m_dialogs.copyToClipboard(text)) {
-        m_dialogs.tell("Copied to the clipboard, ready to share:\n\n" + text);
+        m_dialogs.tell(engine::trFormat(HostTexts::COPIED_TO_CLIPBOARD, text));
     } else {
-        m_dialogs.tell("The clipboard is not available. Share this text:\n\n" + text);
+        m_dialogs.tell(engine::trFormat(HostTexts::NO_CLIPBOARD, text));
     }
 }
 
 void DesktopHost::showShop() {
-    m_dialogs.tell("Coins are earned by playing: crush bugs, pick up the coins they drop "
-                   "and finish missions. There is nothing to buy with money.");
+    m_dialogs.tell(engine::tr(HostTexts::SHOP_NOTE));
 }
 
 void DesktopHost::showFinish() {
@@ -137,10 +137,11 @@ void DesktopHost::askToQuit() {
         return; // The question is on screen already; one answer is enough.
     }
     m_askingToQuit = true;
-    m_dialogs.askYesNo(QUIT_QUESTION, "Yes", "No", [this](bool quit) {
-        m_askingToQuit = false;
-        if (quit && m_quit) {
-            m_quit();
-        }
-    });
+    m_dialogs.askYesNo(engine::tr(HostTexts::QUIT_QUESTION), engine::tr(HostTexts::YES),
+                       engine::tr(HostTexts::NO), [this](bool quit) {
+                           m_askingToQuit = false;
+                           if (quit && m_quit) {
+                               m_quit();
+                           }
+                       });
 }

@@ -10,13 +10,12 @@ class DesktopDialogs;
 
 /// The host application on the desktop. There are no advertisements (each ad call writes one
 /// log line); the review prompt, the quit question, the share note and the shop note are
-/// questions in the game window; sharing copies a text with both numbers to the clipboard; registration asks
-/// for the player's name (unless one was given) and calls the game back with it; local notifications are kept
-/// in a file in the data folder.
+/// questions in the game window, in the player's language (HostTexts); sharing copies a text with both
+/// numbers to the clipboard; registration asks for the player's name (unless one was given) and calls the
+/// game back with it; local notifications are kept in a file in the data folder.
 class DesktopHost : public HostApplication {
 public:
     static constexpr const char* NOTIFICATION_FILE = "notifications.json";
-    static constexpr const char* QUIT_QUESTION = "Quit Zerb?";
 
     /// `dialogs` must outlive the host. `notificationFile` is the file of the local
     /// notifications; `presetName`, when not empty, is used instead of asking; `quit` ends the
@@ -29,7 +28,7 @@ public:
 
     /// The login name of the user running the game; "Player" when the system does not know it.
     static std::string systemUserName();
-    /// The text that tweetDialog copies.
+    /// The text that tweetDialog copies, in the player's language.
     static std::string shareText(int highScore, int bestKills);
 
     const NotificationStore& getNotifications() const { return m_notifications; }

@@ -6,6 +6,8 @@
 #include "engine/label/SystemLabel.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Translations.h"
+#include "host/desktop/HostTexts.h"
 
 #include <SDL.h>
 
@@ -77,10 +79,10 @@ public:
         field->setPosition(corner + engine::Vec2{30, 85});
         m_root->addChild(field);
         const engine::Color4B light{240, 240, 240, 255};
-        addLabel(m_root.get(), "Your name for the world ranking:", 30, corner + engine::Vec2{30, 180}, light);
+        addLabel(m_root.get(), engine::tr(HostTexts::NAME_QUESTION), 30, corner + engine::Vec2{30, 180},
+                 light);
         m_name = addLabel(m_root.get(), "", 32, corner + engine::Vec2{42, 115}, {24, 32, 48, 255});
-        addLabel(m_root.get(), "Enter: register    Esc: use your login name", 22,
-                 corner + engine::Vec2{30, 40}, light);
+        addLabel(m_root.get(), engine::tr(HostTexts::NAME_KEYS), 22, corner + engine::Vec2{30, 40}, light);
     }
 
     void show(const std::string& name, engine::Renderer& renderer) {

@@ -1,5 +1,8 @@
 #include "host/web/BrowserDialogs.h"
 
+#include "engine/text/Translations.h"
+#include "host/desktop/HostTexts.h"
+
 #include <emscripten.h>
 #include <memory>
 
@@ -48,6 +51,6 @@ bool BrowserDialogs::copyToClipboard(const std::string& text) {
 
 std::string BrowserDialogs::askForName(const std::string& suggestion) {
     std::unique_ptr<char, decltype(&free)> answer(
-        browserPrompt("Your name for the world ranking:", suggestion.c_str()), &free);
+        browserPrompt(engine::tr(HostTexts::NAME_QUESTION).c_str(), suggestion.c_str()), &free);
     return answer ? std::string(answer.get()) : std::string();
 }

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/Translations.h"
 #include "game/online/DataManagerHome.h"
 #include "game/online/RankingServer.h"
 #include "game/store/FreshSaveState.h"
@@ -30,9 +32,12 @@ public:
     bool answerLater = false;
     std::vector<std::function<void(bool)>> pending;
 
-    void askYesNo(const std::string& message, const std::string&, const std::string&,
+    std::vector<std::string> answerCaptions;
+
+    void askYesNo(const std::string& message, const std::string& yesLabel, const std::string& noLabel,
                   std::function<void(bool)> answered) override {
         questions.push_back(message);
+        answerCaptions = {yesLabel, noLabel};
         if (answerLater) {
             pending.push_back(std::move(answered));
         } else {
@@ -69,6 +74,11 @@ protected:
     DesktopHost makeHost(std::string presetName = "") {
         return DesktopHost(dialogs, folder.getFolder() + "/notifications.json", std::move(presetName),
                            [this] { ++quits; });
+    }
+    /// The game's resources hold the translation tables.
+    static void useLanguage(const std::string& language) {
+        engine::FileUtils::instance().setResourceRoot(ZERB_RESOURCE_ROOT);
+        engine::Translations::instance().use(language);
     }
     bool logged(const std::string& part) const {
         for (const std::string& line : logLines) {
@@ -113,6 +123,7 @@ TEST_F(DesktopHostTest, TheReviewDialogsDoneAnswerStoresTheReview) {
 }
 
 TEST_F(DesktopHostTest, TheQuitQuestionEndsTheProgramOnlyOnYes) {
+    useLanguage("en");
     DesktopHost host = makeHost();
     dialogs.answerYes = false;
     host.showFinish();
@@ -137,7 +148,51 @@ TEST_F(DesktopHostTest, TheQuitQuestionIsAskedOnceWhileItWaitsForItsAnswer) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(DesktopHostTest, TheQuestionsNotesAndSharedTextAreInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        std::string quit;
+        std::vector<std::string> reviewAnswers;
+        std::string shared;
+        std::string copiedNote;
+        std::string shopNote;
+    };
+    const Case cases[] = {
+        {"ja",
+         "Zerbをおわりますか?",
+         {"レビューした", "あとで"},
+         "Zerbでハイスコア12,345点! 1回のバトルでGを678匹たおしたよ! #Zerb",
+         "クリップボードにコピーしたよ",
+         "コインはバトルでかせげるよ"},
+        {"en",
+         "Quit Zerb?",
+         {"Review done", "Not now"},
+         "Zerb: high score 12,345, 678 bugs crushed in one battle! #Zerb",
+         "Copied to the clipboard",
+         "Coins are earned by playing"},
+    };
+    for (const Case& c : cases) {
+        useLanguage(c.language);
+        dialogs.questions.clear();
+        dialogs.notes.clear();
+        DesktopHost host = makeHost();
+        host.askToQuit();
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0], c.quit);
+        host.reviewAlert();
+        EXPECT_EQ(dialogs.answerCaptions, c.reviewAnswers) << c.language;
+        host.tweetDialog(12345, 678);
+        EXPECT_EQ(dialogs.clipboard, c.shared);
+        host.showShop();
+        ASSERT_EQ(dialogs.notes.size(), 2u) << c.language;
+        EXPECT_EQ(dialogs.notes[0].rfind(c.copiedNote, 0), 0u) << dialogs.notes[0];
+        EXPECT_NE(dialogs.notes[0].find(c.shared), std::string::npos) << dialogs.notes[0];
+        EXPECT_EQ(dialogs.notes[1].rfind(c.shopNote, 0), 0u) << dialogs.notes[1];
+    }
+}
+
 TEST_F(DesktopHostTest, SharingCopiesBothNumbersAndSaysSo) {
+    useLanguage("en");
     DesktopHost host = makeHost();
     host.tweetDialog(12345, 678);
     EXPECT_NE(dialogs.clipboard.find("12,345"), std::string::npos) << dialogs.clipboard;
@@ -153,6 +208,7 @@ TEST_F(DesktopHostTest, SharingCopiesBothNumbersAndSaysSo) {
 }
 
 TEST_F(DesktopHostTest, TheShopSaysCoinsAreEarnedByPlaying) {
+    useLanguage("en");
     DesktopHost host = makeHost();
     host.showShop();
     ASSERT_EQ(dialogs.notes.size(), 1u);
