@@ -20,6 +20,21 @@ namespace {
 /// The largest picture a label renders (pixels per side); larger dimensions are surely a mistake.
 constexpr int MAX_PICTURE_SIDE = 4096;
 
+/// `line` as it fits in `maxWidth` points (0: any width): cut after as many characters as fit
+/// with "…" behind them. `measure` gives a run's width in points.
+template <typename Measure>
+std::u32string cutToWidth(const std::u32string& line, float maxWidth, const Measure& measure) {
+    if (maxWidth <= 0 || measure(line) <= maxWidth) {
+        return line;
+    }
+    constexpr char32_t ELLIPSIS = U'\u2026';
+    std::u32string cut = line;
+    do {
+        cut.pop_back();
+    } while (!cut.empty() && measure(cut + ELLIPSIS) > maxWidth);
+    return cut + ELLIPSIS;
+}
+
 /// Installed fonts used when the game ships none of the requested name: Japanese first, since
 /// most of the game's texts are Japanese and these fonts also hold Latin letters.
 constexpr const char* INSTALLED_FONTS[] = {
@@ -215,6 +230,11 @@ void SystemLabel::setDimensions(const Size& dimensions) {
     refresh();
 }
 
+void SystemLabel::setMaxLineWidth(float width) {
+    m_maxLineWidth = std::max(width, 0.0f);
+    refresh();
+}
+
 void SystemLabel::setHorizontalAlignment(TextHAlignment alignment) {
     m_hAlignment = alignment;
     m_pictureDirty = true;
@@ -244,8 +264,9 @@ void SystemLabel::refresh() {
         float width = 0;
         for (const std::u32string& line :
              LineBreaker::breakLines(Utf8::decode(m_text), m_dimensions.width, measure)) {
-            m_lines.push_back(Utf8::encode(line));
-            width = std::max(width, measure(line));
+            std::u32string shown = cutToWidth(line, m_maxLineWidth, measure);
+            m_lines.push_back(Utf8::encode(shown));
+            width = std::max(width, measure(shown));
         }
         m_textSize = {width,
                       static_cast<float>(font.getLineSkip(outline) * static_cast<int>(m_lines.size())) /

@@ -62,6 +62,10 @@ public:
 
     void setDimensions(const Size& dimensions);
     const Size& getDimensions() const { return m_dimensions; }
+    /// Lines wider than `width` points are cut short and end in "…" (0: no limit). For texts that
+    /// must not run into their neighbours whatever they hold, such as other players' names.
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return m_maxLineWidth; }
     void setHorizontalAlignment(TextHAlignment alignment);
     TextHAlignment getHorizontalAlignment() const { return m_hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment);
@@ -99,6 +103,7 @@ private:
     Color4B m_outlineColor{0, 0, 0, 255};
     int m_outlineWidth = 0;
     Size m_dimensions;
+    float m_maxLineWidth = 0;
     TextHAlignment m_hAlignment = TextHAlignment::Left;
     TextVAlignment m_vAlignment = TextVAlignment::Top;
 

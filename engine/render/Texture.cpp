@@ -1,9 +1,11 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ImageCodec.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -47,6 +49,23 @@ bool decodePicture(const std::string& path, int& width, int& height, std::vector
     return true;
 }
 
+/// The most pixels a picture file may hold: 8192 × 8192, four times the game's largest sheet.
+/// A header that claims more is a broken or hostile file, and decoding it would ask for
+/// gigabytes before a single pixel is read.
+constexpr int64_t MAX_PICTURE_PIXELS = int64_t{8192} * 8192;
+
+bool isSaneSize(const std::string& path, int width, int height) {
+    bool sane = isWithin(static_cast<float>(width), 1, MAX_FILE_LENGTH) &&
+                isWithin(static_cast<float>(height), 1, MAX_FILE_LENGTH) &&
+                int64_t{width} * height <= MAX_PICTURE_PIXELS;
+    if (!sane) {
+        log::error("texture",
+                   "the picture %s claims %d x %d pixels, more than a picture may have; it is not loaded",
+                   path.c_str(), width, height);
+    }
+    return sane;
+}
+
 } // namespace
 
 Texture* Texture::createFromFile(const std::string& fullPath, float density) {
@@ -54,8 +73,12 @@ Texture* Texture::createFromFile(const std::string& fullPath, float density) {
     texture->m_path = fullPath;
     texture->m_fromFile = true;
     texture->m_density = density > 0 ? density : 1;
-    if (!readPngSize(fullPath, texture->m_width, texture->m_height) &&
-        !decodePicture(fullPath, texture->m_width, texture->m_height, texture->m_pixels)) {
+    bool sizeFromHeader = readPngSize(fullPath, texture->m_width, texture->m_height);
+    if (sizeFromHeader && !isSaneSize(fullPath, texture->m_width, texture->m_height)) {
+        delete texture;
+        return nullptr;
+    }
+    if (!sizeFromHeader && !decodePicture(fullPath, texture->m_width, texture->m_height, texture->m_pixels)) {
         log::error("texture", "cannot read the picture %s", fullPath.c_str());
         delete texture;
         return nullptr;

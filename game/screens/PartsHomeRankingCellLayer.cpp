@@ -7,11 +7,15 @@
 #include "engine/ui/LayoutLoader.h"
 #include "game/store/Utility.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* LAYOUT_FILE = "image/RankingCell_1.json";
 constexpr const char* NAME_FONT = "HiraKakuProN-W6";
 constexpr float NAME_FONT_SIZE = 20;
+/// Points kept clear between the end of a name and the start of the score.
+constexpr float NAME_SCORE_GAP = 10;
 /// Shown until setName replaces it.
 constexpr const char* ANONYMOUS = "名無しさん";
 
@@ -75,10 +79,20 @@ void PartsHomeRankingCellLayer::setName(const std::string& name) {
     if (labelName != nullptr) {
         labelName->setString(name);
     }
+    fitNameBesideScore();
 }
 
 void PartsHomeRankingCellLayer::setScore(int score) {
     if (labelScore != nullptr) {
         labelScore->setString(Utility::putComma(score));
     }
+    fitNameBesideScore();
+}
+
+void PartsHomeRankingCellLayer::fitNameBesideScore() {
+    if (labelName == nullptr || labelScore == nullptr) {
+        return;
+    }
+    float scoreStart = labelScore->getBoundingBox().getMinX();
+    labelName->setMaxLineWidth(std::max(scoreStart - NAME_SCORE_GAP - labelName->getPositionX(), 1.0f));
 }

@@ -32,6 +32,9 @@ public:
     void setScore(int score);
 
 private:
+    /// Cuts the name short where it would run into the score.
+    void fitNameBesideScore();
+
     engine::Label* labelNum = nullptr;
     engine::SystemLabel* labelName = nullptr;
     engine::Label* labelScore = nullptr;

@@ -133,6 +133,25 @@ TEST_F(SystemLabelTest, WrapsToTheWidthOfItsDimensions) {
     EXPECT_GE(wrapped->getContentSize().height, oneLine->getContentSize().height * 3);
 }
 
+TEST_F(SystemLabelTest, LinesWiderThanTheLimitAreCutShortWithAnEllipsis) {
+    const std::string name = "むしむしハンターむしむしハンターむしむしハンターむしむし";
+    SystemLabel* label = SystemLabel::create(name, "HiraKakuProN-W6", 20);
+    float whole = label->getContentSize().width;
+    SystemLabel* ellipsis = SystemLabel::create("…", "HiraKakuProN-W6", 20);
+
+    label->setMaxLineWidth(150);
+    EXPECT_LE(label->getContentSize().width, 150);
+    EXPECT_GT(label->getContentSize().width, 150 - 20 - ellipsis->getContentSize().width)
+        << "as many characters as fit are kept";
+    EXPECT_EQ(label->getString(), name) << "the text itself is kept whole";
+    EXPECT_NE(label->getTexture(), nullptr);
+
+    label->setMaxLineWidth(whole);
+    EXPECT_EQ(label->getContentSize().width, whole) << "a line that fits is not touched";
+    label->setMaxLineWidth(0);
+    EXPECT_EQ(label->getContentSize().width, whole);
+}
+
 TEST_F(SystemLabelTest, DrawsOneQuadOverItsContentTintedByTheNode) {
     SystemLabel* label = SystemLabel::create("あなた", "HiraKakuProN-W6", 20);
     label->setColor({255, 127, 0});

@@ -143,6 +143,24 @@ TEST_F(RankingBoardTest, EntriesShowTheirTextsAsNumbers) {
     }
 }
 
+TEST_F(RankingBoardTest, LongNamesStopShortOfTheScore) {
+    // Names reach 32 characters; the widest glyphs then run far past the row's 360 points.
+    const std::string longName = "ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ";
+    ASSERT_NE(openHome(), nullptr);
+    receive(R"({"world_normal":[{"name":")" + longName + R"(","score":"123456789","rank":"1"},)" +
+            R"({"name":"Rocky","score":"5","rank":"2"}],"myrank_normal":1})");
+    std::vector<PartsHomeRankingCellLayer*> list = rows();
+    ASSERT_EQ(list.size(), 3u);
+    for (PartsHomeRankingCellLayer* row : list) {
+        engine::Rect name = row->getLabelName()->getBoundingBox();
+        EXPECT_LT(name.getMaxX(), row->getLabelScore()->getBoundingBox().getMinX()) << shown(row).name;
+    }
+    EXPECT_EQ(shown(list[0]).name, longName) << "the name is kept whole behind its shortened picture";
+    EXPECT_FLOAT_EQ(list[1]->getLabelName()->getContentSize().width,
+                    engine::SystemLabel::create("Rocky", "HiraKakuProN-W6", 20)->getContentSize().width + 2)
+        << "a short name is shown whole (with its outline)";
+}
+
 TEST_F(RankingBoardTest, ThePlayersRowShowsTheStoredHighScore) {
     SaveKeys::highScore.write(1234567);
     ASSERT_NE(openHome(), nullptr);
