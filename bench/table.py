@@ -5,7 +5,8 @@ reference, measured in the same run, with the ratio.
     bench/run                      every part (about half an hour; the soak alone takes ten minutes)
     bench/run draw battle          only these parts
     bench/run --rounds 3 frame     fewer rounds
-    bench/run --markdown FILE      also writes the table as Markdown (docs/performance.md)
+    bench/run --markdown FILE      also writes the table as Markdown (docs/performance.md); parts
+                                   not run keep their rows there, marked with when they were run
 
 Parts: draw (draw path against raw SDL, 1k/10k/50k sprites, both renderers), battle (battle
 simulation at 100/1,000/3,000 bugs), frame (full late-battle frames in a window, both renderers),
@@ -327,17 +328,53 @@ def machine():
     return f"{os.cpu_count()} cores ({model}), {int(memory) // 1024 // 1024} GiB, {platform.platform()}"
 
 
-def write_markdown(path, rows, started, load_before, load_after, command):
-    lines = ["| " + " | ".join(HEADER) + " |", "|" + "---|" * len(HEADER)]
-    lines += ["| " + " | ".join(cell.replace("|", "/") for cell in row.cells()) + " |" for row in rows]
+BLOCK_BEGIN, BLOCK_END = "<!-- bench/run table -->", "<!-- end of bench/run table -->"
+KEPT_PREFIX = "Kept from an earlier run"
+
+
+def earlier_block(text):
+    """The last table's run lines, each with the parts it speaks for, and its rows by part."""
+    if BLOCK_BEGIN not in text or BLOCK_END not in text:
+        return [], {}
+    block = text[text.index(BLOCK_BEGIN) + len(BLOCK_BEGIN):text.index(BLOCK_END)]
+    runs, rows = [], {}
+    for line in block.splitlines():
+        if line.startswith("Last run:"):
+            command = re.search(r"`bench/run([^`]*)`", line)
+            named = [word for word in (command.group(1).split() if command else []) if word in PARTS]
+            runs.append((named or list(PARTS), line))
+        elif line.startswith(KEPT_PREFIX):
+            named = re.match(KEPT_PREFIX + r" \(([^)]*)\): (.*)", line)
+            if named:
+                runs.append((named.group(1).split(", "), named.group(2)))
+        elif line.startswith("| ") and not line.startswith("| part |"):
+            rows.setdefault(line.split(" | ")[0][2:], []).append(line)
+    return runs, rows
+
+
+def write_markdown(path, rows, parts, started, load_before, load_after, command):
+    """Writes the table between its markers in `path`. Parts that were not run keep their rows
+    from the last table, with the line saying when those were measured."""
     text = Path(path).read_text() if Path(path).exists() else ""
-    table = "\n".join(lines)
-    run_info = (f"Last run: {started}, `{command}`, on {machine()}; load average {load_before} before "
-                f"and {load_after} after.")
-    begin, end = "<!-- bench/run table -->", "<!-- end of bench/run table -->"
-    block = f"{begin}\n{run_info}\n\n{table}\n{end}"
-    if begin in text and end in text:
-        text = text[:text.index(begin)] + block + text[text.index(end) + len(end):]
+    earlier_runs, earlier_rows = earlier_block(text)
+    lines = ["| " + " | ".join(HEADER) + " |", "|" + "---|" * len(HEADER)]
+    kept = []
+    for part in PARTS:
+        if part in parts:
+            lines += ["| " + " | ".join(cell.replace("|", "/") for cell in row.cells()) + " |"
+                      for row in rows if row.part == part]
+        elif part in earlier_rows:
+            lines += earlier_rows[part]
+            kept.append(part)
+    info = [f"Last run: {started}, `{command}`, on {machine()}; load average {load_before} before "
+            f"and {load_after} after."]
+    for covered, line in earlier_runs:
+        still = [part for part in covered if part in kept]
+        if still:
+            info.append(f"{KEPT_PREFIX} ({', '.join(still)}): {line}")
+    block = BLOCK_BEGIN + "\n" + "\n\n".join(info) + "\n\n" + "\n".join(lines) + "\n" + BLOCK_END
+    if BLOCK_BEGIN in text and BLOCK_END in text:
+        text = text[:text.index(BLOCK_BEGIN)] + block + text[text.index(BLOCK_END) + len(BLOCK_END):]
     else:
         text = text + ("\n" if text else "") + block + "\n"
     Path(path).write_text(text)
@@ -391,7 +428,7 @@ def main():
     if arguments.markdown:
         command = "bench/run" + "".join(f" {p}" for p in arguments.parts) + \
             (f" --rounds {rounds}" if rounds != 5 else "")
-        write_markdown(arguments.markdown, rows, started, load_before, load_after, command)
+        write_markdown(arguments.markdown, rows, parts, started, load_before, load_after, command)
     return 0
 
 
