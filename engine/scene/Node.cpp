@@ -302,8 +302,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     // Move the anchor point to the origin, scale and rotate around it, then move it to the position.
     Vec2 anchor = getAnchorPointInPoints();
     float radians = -m_rotation * 3.14159265358979f / 180.0f;
-    float cosR = std::cos(radians);
-    float sinR = std::sin(radians);
+    // Most nodes never turn; the sine of ±0 is that same zero and its cosine exactly 1.
+    float cosR = radians == 0 ? 1.0f : std::cos(radians);
+    float sinR = radians == 0 ? radians : std::sin(radians);
     AffineTransform t;
     t.a = cosR * m_scaleX;
     t.b = sinR * m_scaleX;

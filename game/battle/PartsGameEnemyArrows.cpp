@@ -69,12 +69,18 @@ std::vector<PartsGameEnemyArrows::Target> PartsGameEnemyArrows::offScreenBugs() 
     if (engine::Node* robot = m_arena->getChildByTag(ArenaTags::TAG_CHARACTER)) {
         from = convertToNodeSpace(m_arena->convertToWorldSpace(robot->getPosition()));
     }
+    // The same two transforms for every bug: worked out once, applied one after the other.
+    engine::AffineTransform bugsToWorld = bugs->getNodeToWorldTransform();
+    engine::AffineTransform worldToArrows = getWorldToNodeTransform();
     for (engine::Node* child : bugs->getChildren()) {
-        auto* bug = dynamic_cast<PartsGameEnemySprite*>(child);
-        if (bug == nullptr || bug->getTag() != ArenaTags::TAG_ENEMY) {
+        if (child->getTag() != ArenaTags::TAG_ENEMY) {
             continue;
         }
-        engine::Vec2 at = convertToNodeSpace(bugs->convertToWorldSpace(bug->getPosition()));
+        auto* bug = dynamic_cast<PartsGameEnemySprite*>(child);
+        if (bug == nullptr) {
+            continue;
+        }
+        engine::Vec2 at = worldToArrows.apply(bugsToWorld.apply(bug->getPosition()));
         if (!view.containsPoint(at)) {
             found.push_back({at, (at - from).length(), arrowColor(bug->getParams().color)});
         }

@@ -131,6 +131,36 @@ std::string frameName(const char* pattern, int direction, int frame) {
     return name;
 }
 
+/// The walking pictures' names by direction (1 to 9) and frame (1 to 4), formatted once: every
+/// bug shows two new pictures at every step.
+class WalkingFrameNames {
+public:
+    explicit WalkingFrameNames(const char* pattern) {
+        for (int direction = 1; direction <= DIRECTIONS; ++direction) {
+            for (int frame = 1; frame <= FRAMES; ++frame) {
+                m_names[direction - 1][frame - 1] = frameName(pattern, direction, frame);
+            }
+        }
+    }
+
+    const std::string& of(int direction, int frame) const { return m_names[direction - 1][frame - 1]; }
+
+private:
+    static constexpr int DIRECTIONS = 9;
+    static constexpr int FRAMES = 4;
+    std::array<std::array<std::string, FRAMES>, DIRECTIONS> m_names;
+};
+
+const WalkingFrameNames& outlineFrames() {
+    static const WalkingFrameNames names("zerb_mo%d_000%d.png");
+    return names;
+}
+
+const WalkingFrameNames& overlayFrames() {
+    static const WalkingFrameNames names("zerb_co%d_000%d.png");
+    return names;
+}
+
 } // namespace
 
 PartsGameEnemySprite* PartsGameEnemySprite::create(int kind) {
@@ -225,7 +255,7 @@ bool PartsGameEnemySprite::init(int kind) {
         return false;
     }
     m_params.kind = kind;
-    if (!initWithSpriteFrameName(frameName("zerb_mo%d_000%d.png", 1, 1))) {
+    if (!initWithSpriteFrameName(outlineFrames().of(1, 1))) {
         return false;
     }
     initParam();
@@ -246,7 +276,7 @@ void PartsGameEnemySprite::initParam() {
 }
 
 void PartsGameEnemySprite::initView() {
-    m_colorOverlay = engine::Sprite::createWithSpriteFrameName(frameName("zerb_co%d_000%d.png", 1, 1));
+    m_colorOverlay = engine::Sprite::createWithSpriteFrameName(overlayFrames().of(1, 1));
     if (m_colorOverlay == nullptr) {
         return;
     }
@@ -461,10 +491,10 @@ void PartsGameEnemySprite::setAngleImage(engine::Vec2 direction) {
     Facing facing = FACING_BY_SECTOR[angleSector16(Utility::getAngle(direction))];
     m_direction = facing.direction;
     setFlippedX(facing.mirrored);
-    setSpriteFrame(frameName("zerb_mo%d_000%d.png", m_direction, m_animationFrame));
+    setSpriteFrame(outlineFrames().of(m_direction, m_animationFrame));
     if (m_colorOverlay != nullptr) {
         m_colorOverlay->setFlippedX(facing.mirrored);
-        m_colorOverlay->setSpriteFrame(frameName("zerb_co%d_000%d.png", m_direction, m_animationFrame));
+        m_colorOverlay->setSpriteFrame(overlayFrames().of(m_direction, m_animationFrame));
         const engine::Size& size = getContentSize();
         m_colorOverlay->setPosition(size.width / 2, size.height / 2);
     }
