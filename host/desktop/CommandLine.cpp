@@ -19,7 +19,10 @@ constexpr const char* INPUT_EXAMPLES =
     "  {\"frame\":30,\"touch\":\"began\",\"id\":0,\"x\":568,\"y\":426}\n"
     "  {\"frame\":90,\"key\":\"released\",\"name\":\"Escape\"}\n"
     "  {\"frame\":95,\"mouse\":\"pressed\",\"button\":\"right\",\"x\":700,\"y\":500}\n"
-    "  {\"frame\":120,\"app\":\"background\"}\n";
+    "  {\"frame\":100,\"pad\":\"pressed\",\"button\":\"a\"}\n"
+    "  {\"frame\":101,\"pad\":\"axis\",\"axis\":\"leftx\",\"value\":-1.0}\n"
+    "  {\"frame\":120,\"app\":\"background\"}\n"
+    "In a window only the pad lines play, through a virtual gamepad.\n";
 
 /// "FRAME:FILE" as a screenshot; nothing when the text has another form.
 std::optional<CommandLine::Screenshot> parseScreenshot(const std::string& text) {
@@ -71,7 +74,8 @@ std::unique_ptr<CLI::App> makeParser(CommandLine& options, std::vector<std::stri
     app->add_option("--data-dir", options.dataDir, "folder of the saved state and the notifications")
         ->type_name("DIR");
     app->add_option("--seed", options.seed, "repeatable random numbers (0 to 4294967295)")->type_name("S");
-    app->add_option("--input", options.inputFile, "timed input, one JSON object per line (headless)")
+    app->add_option("--input", options.inputFile,
+                    "timed input, one JSON object per line (headless; its pad lines in a window too)")
         ->type_name("FILE");
     app->add_option("--screenshot", screenshots,
                     "PNG of the picture after FRAME frames (headless; repeatable)")

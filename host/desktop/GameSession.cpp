@@ -24,11 +24,13 @@
 #include "game/store/GameTexts.h"
 #include "host/desktop/DesktopControls.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/HeadlessPad.h"
 #include "host/desktop/InputScript.h"
 #include "host/desktop/LoggingDialogs.h"
 #include "host/desktop/ResourceFolder.h"
 #include "host/desktop/SaveTrace.h"
 #include "host/desktop/SdlDialogs.h"
+#include "host/desktop/SdlScriptedPad.h"
 #include "host/desktop/StateDump.h"
 #include "host/desktop/WindowSettings.h"
 
@@ -105,8 +107,15 @@ std::string GameSession::notificationFile() const {
 }
 
 int GameSession::runInWindow() {
-    if (!m_options.inputFile.empty() || !m_options.screenshots.empty()) {
-        engine::log::warn(LOG_TAG, "--input and --screenshot work with --headless only; ignored");
+    if (!m_options.screenshots.empty()) {
+        engine::log::warn(LOG_TAG, "--screenshot works with --headless only; ignored");
+    }
+    InputScript script = m_options.inputFile.empty() ? InputScript() : InputScript::load(m_options.inputFile);
+    if (size_t others = script.countOtherThanPad(); others > 0) {
+        engine::log::warn(LOG_TAG,
+                          "in a window, --input plays its pad lines only; %zu touch, key, mouse and app "
+                          "lines are skipped",
+                          others);
     }
     engine::SdlPlatformOptions platformOptions;
     platformOptions.title = WINDOW_TITLE;
@@ -141,6 +150,9 @@ int GameSession::runInWindow() {
     if (!platform.open()) {
         return 1;
     }
+    // The script's pad is one of SDL's virtual joysticks, so its input takes a real pad's way.
+    SdlScriptedPad pad;
+    platform.setFrameStartHandler([&script, &pad](uint64_t frame) { script.deliverPadLinesDue(frame, pad); });
     AppDelegate app;
     int code = platform.run(app);
     WindowSettings::save(platform.getWindowPlacement());
@@ -160,6 +172,7 @@ int GameSession::runHeadless() {
         runner.requestScreenshot(shot.frame, shot.file);
     }
     InputScript script = m_options.inputFile.empty() ? InputScript() : InputScript::load(m_options.inputFile);
+    HeadlessPad pad(runner.getGamepad());
     std::optional<SaveTrace> trace;
     if (!m_options.saveTraceFile.empty()) {
         trace.emplace(m_options.saveTraceFile);
@@ -172,7 +185,7 @@ int GameSession::runHeadless() {
     }
     // The script counts frames itself: the runner's count stands still while in the background.
     for (uint64_t frame = 0; frame < static_cast<uint64_t>(m_options.frames) && !quitRequested; ++frame) {
-        script.deliverDue(frame, runner);
+        script.deliverDue(frame, runner, pad);
         runner.step(1);
         if (trace) {
             trace->recordIfChanged(frame + 1);

@@ -43,6 +43,89 @@ std::optional<ScriptedInput::MouseAction> mouseAction(const std::string& name) {
     return std::nullopt;
 }
 
+constexpr std::pair<const char*, ScriptPadButton> PAD_BUTTONS[] = {
+    {"a", ScriptPadButton::A},
+    {"b", ScriptPadButton::B},
+    {"x", ScriptPadButton::X},
+    {"y", ScriptPadButton::Y},
+    {"back", ScriptPadButton::Back},
+    {"start", ScriptPadButton::Start},
+    {"leftshoulder", ScriptPadButton::LeftShoulder},
+    {"rightshoulder", ScriptPadButton::RightShoulder},
+    {"dpup", ScriptPadButton::DpadUp},
+    {"dpdown", ScriptPadButton::DpadDown},
+    {"dpleft", ScriptPadButton::DpadLeft},
+    {"dpright", ScriptPadButton::DpadRight},
+};
+
+constexpr std::pair<const char*, ScriptPadAxis> PAD_AXES[] = {
+    {"leftx", ScriptPadAxis::LeftX},
+    {"lefty", ScriptPadAxis::LeftY},
+    {"rightx", ScriptPadAxis::RightX},
+    {"righty", ScriptPadAxis::RightY},
+    {"lefttrigger", ScriptPadAxis::LeftTrigger},
+    {"righttrigger", ScriptPadAxis::RightTrigger},
+};
+
+template <class Value, size_t N>
+std::optional<Value> findNamed(const std::pair<const char*, Value> (&table)[N], const std::string& name) {
+    for (const auto& [known, value] : table) {
+        if (name == known) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isTrigger(ScriptPadAxis axis) {
+    return axis == ScriptPadAxis::LeftTrigger || axis == ScriptPadAxis::RightTrigger;
+}
+
+/// A pad line's fields into `input`; false with the reason in `problem`.
+bool parsePadLine(const engine::Json& object, const std::string& action, ScriptedInput& input,
+                  std::string& problem) {
+    input.kind = ScriptedInput::Kind::Pad;
+    if (action == "connected" || action == "disconnected") {
+        input.padAction = action == "connected" ? ScriptedInput::PadAction::Connected
+                                                : ScriptedInput::PadAction::Disconnected;
+        return true;
+    }
+    if (action == "pressed" || action == "released") {
+        std::optional<ScriptPadButton> button = findNamed(PAD_BUTTONS, engine::memberText(object, "button"));
+        if (!button) {
+            problem = "a pad button needs a known \"button\" (a, b, x, y, back, start, leftshoulder, "
+                      "rightshoulder, dpup, dpdown, dpleft, dpright)";
+            return false;
+        }
+        input.padAction =
+            action == "pressed" ? ScriptedInput::PadAction::Pressed : ScriptedInput::PadAction::Released;
+        input.padButton = *button;
+        return true;
+    }
+    if (action == "axis") {
+        std::optional<ScriptPadAxis> axis = findNamed(PAD_AXES, engine::memberText(object, "axis"));
+        const engine::Json* value = engine::findMember(object, "value");
+        if (!axis || value == nullptr || !value->is_number()) {
+            problem = "a pad axis needs a known \"axis\" (leftx, lefty, rightx, righty, lefttrigger, "
+                      "righttrigger) and a \"value\"";
+            return false;
+        }
+        double position = value->get<double>();
+        double lowest = isTrigger(*axis) ? 0.0 : -1.0;
+        if (!(position >= lowest && position <= 1.0)) {
+            problem = isTrigger(*axis) ? "a trigger's \"value\" lies from 0 to 1"
+                                       : "a stick's \"value\" lies from -1 to 1";
+            return false;
+        }
+        input.padAction = ScriptedInput::PadAction::Axis;
+        input.padAxis = *axis;
+        input.padValue = static_cast<float>(position);
+        return true;
+    }
+    problem = "\"pad\" is pressed, released, axis, connected or disconnected";
+    return false;
+}
+
 /// The design point of a line's "x" and "y", nothing when either is missing.
 std::optional<engine::Vec2> pointOf(const engine::Json& object) {
     const engine::Json* x = engine::findMember(object, "x");
@@ -108,6 +191,12 @@ std::optional<ScriptedInput> parseLine(const std::string& line, const std::strin
         input.pressed = action == "pressed";
         return input;
     }
+    if (const engine::Json* pad = engine::findMember(*object, "pad")) {
+        if (!parsePadLine(*object, engine::jsonText(*pad), input, problem)) {
+            return std::nullopt;
+        }
+        return input;
+    }
     if (const engine::Json* app = engine::findMember(*object, "app")) {
         std::string change = engine::jsonText(*app);
         if (change != "background" && change != "foreground") {
@@ -118,7 +207,7 @@ std::optional<ScriptedInput> parseLine(const std::string& line, const std::strin
             change == "background" ? ScriptedInput::Kind::Background : ScriptedInput::Kind::Foreground;
         return input;
     }
-    problem = "neither a touch, a key, the mouse nor an app change";
+    problem = "neither a touch, a key, the mouse, a pad nor an app change";
     return std::nullopt;
 }
 
@@ -171,7 +260,7 @@ void InputScript::deliverMouse(const ScriptedInput& input, engine::MousePointer&
     }
 }
 
-void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner) {
+void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner, ScriptedPad& pad) {
     while (m_next < m_inputs.size() && m_inputs[m_next].frame <= frame) {
         const ScriptedInput& input = m_inputs[m_next++];
         switch (input.kind) {
@@ -184,6 +273,9 @@ void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner) {
         case ScriptedInput::Kind::Mouse:
             deliverMouse(input, runner.getMouse());
             break;
+        case ScriptedInput::Kind::Pad:
+            pad.play(input);
+            break;
         case ScriptedInput::Kind::Background:
             runner.enterBackground();
             break;
@@ -192,4 +284,19 @@ void InputScript::deliverDue(uint64_t frame, engine::HeadlessRunner& runner) {
             break;
         }
     }
+}
+
+void InputScript::deliverPadLinesDue(uint64_t frame, ScriptedPad& pad) {
+    while (m_next < m_inputs.size() && m_inputs[m_next].frame <= frame) {
+        const ScriptedInput& input = m_inputs[m_next++];
+        if (input.kind == ScriptedInput::Kind::Pad) {
+            pad.play(input);
+        }
+    }
+}
+
+size_t InputScript::countOtherThanPad() const {
+    return static_cast<size_t>(
+        std::count_if(m_inputs.begin(), m_inputs.end(),
+                      [](const ScriptedInput& input) { return input.kind != ScriptedInput::Kind::Pad; }));
 }

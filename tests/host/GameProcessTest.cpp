@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -20,10 +21,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The `zerb` executable in a window of SDL's dummy video driver, its log read from a pipe.
+/// The `zerb` executable in a window of SDL's dummy video driver, its log read from a pipe;
+/// `options` are added to its command line.
 class GameProcess {
 public:
-    explicit GameProcess(const std::string& dataDir) {
+    explicit GameProcess(const std::string& dataDir, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> arguments{
+            ZERB_EXECUTABLE, "--data-dir",         dataDir,     "--name", "tester",
+            "--server",      "http://127.0.0.1:1", "--software"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             return;
@@ -35,8 +46,10 @@ public:
             close(pipeEnds[0]);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(ZERB_EXECUTABLE, ZERB_EXECUTABLE, "--data-dir", dataDir.c_str(), "--name", "tester",
-                  "--server", "http://127.0.0.1:1", "--software", static_cast<char*>(nullptr));
+            // The dummy driver's window never has the keyboard focus, without which SDL holds
+            // back a pad's events.
+            setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+            execv(ZERB_EXECUTABLE, argv.data());
             _exit(127);
         }
         close(pipeEnds[1]);
@@ -69,6 +82,11 @@ public:
     /// The exit status after `signal`, or −1 when the process is still running after `limit`.
     int stopWith(int signal, std::chrono::milliseconds limit) {
         kill(m_pid, signal);
+        return waitForExit(limit);
+    }
+
+    /// The exit status, or −1 when the process is still running after `limit`.
+    int waitForExit(std::chrono::milliseconds limit) {
         Clock::time_point deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
             int status = 0;
@@ -157,4 +175,22 @@ TEST(GameProcess, TheWindowsPlaceAndTheSoundLevelsSurviveRestarts) {
     EXPECT_EQ(kept->width, 700);
     EXPECT_EQ(kept->height, 400);
     EXPECT_EQ(PlayerSettings::musicLevel.read(), 4);
+}
+
+TEST(GameProcess, AWindowPlaysTheScriptsPadLinesThroughAVirtualGamepad) {
+    FreshSaveState folder;
+    engine::KeyValueStore::instance().close();
+    std::string script = folder.getFolder() + "/pad.jsonl";
+    // On the title, B asks whether to quit and A says yes.
+    std::ofstream(script) << "{\"frame\":60,\"pad\":\"pressed\",\"button\":\"b\"}\n"
+                             "{\"frame\":64,\"pad\":\"released\",\"button\":\"b\"}\n"
+                             "{\"frame\":120,\"pad\":\"pressed\",\"button\":\"a\"}\n"
+                             "{\"frame\":124,\"pad\":\"released\",\"button\":\"a\"}\n";
+    std::string dump = folder.getFolder() + "/dump.json";
+    GameProcess game(folder.getFolder(), {"--input", script, "--dump", dump});
+    EXPECT_EQ(game.waitForExit(std::chrono::seconds(30)), 0) << game.getLog();
+    EXPECT_NE(game.getLog().find("game controller connected: Zerb scripted pad"), std::string::npos)
+        << "SDL reported the pad to the game\n"
+        << game.getLog();
+    EXPECT_TRUE(std::filesystem::exists(dump)) << "the game quit as asked, not by a signal";
 }

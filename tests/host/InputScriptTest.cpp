@@ -4,6 +4,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/scene/Scene.h"
+#include "host/desktop/HeadlessPad.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,79 @@ not json
     EXPECT_EQ(inputs[5].button, engine::MouseButton::Left) << "the left button unless told";
 }
 
+TEST(InputScript, ReadsPadLinesAndSkipsBadOnes) {
+    using Action = ScriptedInput::PadAction;
+    struct Case {
+        const char* line;
+        Action action;
+        ScriptPadButton button;
+        ScriptPadAxis axis;
+        float value;
+    };
+    const Case good[] = {
+        {R"({"frame":1,"pad":"pressed","button":"a"})", Action::Pressed, ScriptPadButton::A, {}, 0},
+        {R"({"frame":1,"pad":"released","button":"dpleft"})",
+         Action::Released,
+         ScriptPadButton::DpadLeft,
+         {},
+         0},
+        {R"({"frame":1,"pad":"pressed","button":"rightshoulder"})",
+         Action::Pressed,
+         ScriptPadButton::RightShoulder,
+         {},
+         0},
+        {R"({"frame":1,"pad":"axis","axis":"leftx","value":-1.0})",
+         Action::Axis,
+         {},
+         ScriptPadAxis::LeftX,
+         -1},
+        {R"({"frame":1,"pad":"axis","axis":"righty","value":0.25})",
+         Action::Axis,
+         {},
+         ScriptPadAxis::RightY,
+         0.25f},
+        {R"({"frame":1,"pad":"axis","axis":"righttrigger","value":1})",
+         Action::Axis,
+         {},
+         ScriptPadAxis::RightTrigger,
+         1},
+        {R"({"frame":1,"pad":"connected"})", Action::Connected, {}, {}, 0},
+        {R"({"frame":1,"pad":"disconnected"})", Action::Disconnected, {}, {}, 0},
+    };
+    for (const Case& expected : good) {
+        InputScript script = InputScript::parse(expected.line, "test script");
+        ASSERT_EQ(script.getInputs().size(), 1u) << expected.line;
+        const ScriptedInput& input = script.getInputs().front();
+        EXPECT_EQ(input.kind, ScriptedInput::Kind::Pad) << expected.line;
+        EXPECT_EQ(input.padAction, expected.action) << expected.line;
+        if (expected.action == Action::Pressed || expected.action == Action::Released) {
+            EXPECT_EQ(input.padButton, expected.button) << expected.line;
+        }
+        if (expected.action == Action::Axis) {
+            EXPECT_EQ(input.padAxis, expected.axis) << expected.line;
+            EXPECT_EQ(input.padValue, expected.value) << expected.line;
+        }
+    }
+
+    const char* bad[] = {
+        R"({"frame":1,"pad":"pressed"})",
+        R"({"frame":1,"pad":"pressed","button":"guide"})",
+        R"({"frame":1,"pad":"axis","axis":"leftz","value":0})",
+        R"({"frame":1,"pad":"axis","axis":"leftx"})",
+        R"({"frame":1,"pad":"axis","axis":"leftx","value":"left"})",
+        R"({"frame":1,"pad":"axis","axis":"lefty","value":1.5})",
+        R"({"frame":1,"pad":"axis","axis":"lefttrigger","value":-0.5})",
+        R"({"frame":1,"pad":"axis","axis":"rightx","value":1e999})",
+        R"({"frame":1,"pad":"wiggled"})",
+        R"({"frame":1,"pad":7})",
+    };
+    for (const char* line : bad) {
+        zerbtest::LogCapture log;
+        EXPECT_TRUE(InputScript::parse(line, "test script").getInputs().empty()) << line;
+        EXPECT_EQ(log.count("test script line 1 skipped"), 1u) << line;
+    }
+}
+
 TEST(InputScript, DeliversEachInputWhenItsFrameComes) {
     engine::HeadlessRunner runner;
     engine::Director::instance().runWithScene(engine::Scene::create());
@@ -64,8 +139,9 @@ TEST(InputScript, DeliversEachInputWhenItsFrameComes) {
                                             "{\"frame\":5,\"touch\":\"began\",\"id\":1,\"x\":10,\"y\":10}\n"
                                             "{\"frame\":6,\"mouse\":\"pressed\",\"x\":10,\"y\":10}\n",
                                             "test script");
+    HeadlessPad pad(runner.getGamepad());
     for (frame = 0; frame < 8; ++frame) {
-        script.deliverDue(frame, runner);
+        script.deliverDue(frame, runner, pad);
         runner.step(1);
     }
     EXPECT_EQ(touchedAt, (std::vector<int>{3, 5, 6})) << "the left button is finger 0";

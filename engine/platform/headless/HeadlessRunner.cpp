@@ -31,7 +31,8 @@ bool isUsableSize(Size size) {
 } // namespace
 
 HeadlessRunner::HeadlessRunner(Size framePixels, float frameSeconds)
-    : m_frameSize(framePixels), m_frameSeconds(frameSeconds), m_mouse(m_touches, VirtualSticks::instance()) {
+    : m_frameSize(framePixels), m_frameSeconds(frameSeconds), m_mouse(m_touches, VirtualSticks::instance()),
+      m_gamepad(m_touches, VirtualSticks::instance()) {
     if (!isUsableSize(m_frameSize)) {
         log::warn("headless", "frame size %.0f x %.0f is unusable; using 1136 x 639", framePixels.width,
                   framePixels.height);

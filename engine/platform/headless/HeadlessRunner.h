@@ -7,6 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/RgbaImage.h"
+#include "engine/ui/GamepadControls.h"
 
 #include <cstdint>
 #include <map>
@@ -83,6 +84,9 @@ public:
     /// The mouse, as the window has it (design points): the left button is finger 0, and the
     /// buttons aim the sticks the game lets a pointer aim.
     MousePointer& getMouse() { return m_mouse; }
+    /// The gamepad in play, as the window has it: tell it the pad's sticks and buttons and it
+    /// steers the sticks, moves the menu focus and presses buttons (GamepadControls).
+    GamepadControls& getGamepad() { return m_gamepad; }
 
     // Application life ---------------------------------------------------------------------
 
@@ -115,6 +119,7 @@ private:
     bool m_launched = false;
     TouchTracker m_touches;
     MousePointer m_mouse;
+    GamepadControls m_gamepad;
     std::unique_ptr<OffscreenRenderer> m_offscreen;
     std::multimap<uint64_t, std::string> m_screenshots;
     /// The view the factory made last; its frame size follows setFrameSize.

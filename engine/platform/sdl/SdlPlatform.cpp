@@ -153,6 +153,9 @@ int SdlPlatform::run(Application& app) {
     m_quitRequested = false;
     while (!m_quitRequested) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (m_frameStartHandler && director.isAnimating()) {
+            m_frameStartHandler(director.getTotalFrames());
+        }
         SDL_Event event;
         if (!director.isAnimating() && SDL_WaitEventTimeout(&event, BACKGROUND_WAIT_MS) == 1) {
             handleEvent(event, app);

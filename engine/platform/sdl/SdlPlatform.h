@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,12 @@ public:
     void setCloseRequestHandler(std::function<bool()> handler) { m_closeRequestHandler = std::move(handler); }
     /// Ends the frame loop after the current frame.
     void requestQuit() { m_quitRequested = true; }
+    /// Called at the start of every frame the game runs, with the number of frames run before
+    /// it, before that frame's events are read: timed input a host makes through SDL (a virtual
+    /// joystick) arrives with the frame's own events.
+    void setFrameStartHandler(std::function<void(uint64_t frame)> handler) {
+        m_frameStartHandler = std::move(handler);
+    }
 
     /// Switches between a window and desktop fullscreen (F11).
     void toggleFullscreen();
@@ -116,6 +123,7 @@ private:
     std::unique_ptr<TouchTracker> m_touches;
     std::unique_ptr<SdlInput> m_input;
     std::function<bool()> m_closeRequestHandler;
+    std::function<void(uint64_t)> m_frameStartHandler;
     bool m_quitRequested = false;
     bool m_inBackground = false;
     WindowPlacement m_placement;
