@@ -67,7 +67,7 @@ public:
     virtual void play(const ScriptedInput& padLine) = 0;
 };
 
-/// Timed input for headless runs: one JSON object per line,
+/// Timed input: one JSON object per line (a window plays only the pad lines),
 ///     {"frame":30,"touch":"began","id":0,"x":568,"y":426}   (began, moved, ended, cancelled)
 ///     {"frame":90,"key":"released","name":"Escape"}          (pressed, released)
 ///     {"frame":95,"mouse":"pressed","button":"right","x":700,"y":500}
@@ -88,10 +88,9 @@ public:
 
     /// Every input, in frame order (inputs of one frame keep the order of the lines).
     const std::vector<ScriptedInput>& getInputs() const { return m_inputs; }
-    /// Delivers the inputs due at or before `frame` that were not delivered yet. The caller
-    /// counts the frames (the runner's own count stands still while the game is in the
-    /// background).
-    /// The pad lines go to `pad`, every other kind to the runner.
+    /// Delivers the inputs due at or before `frame` that were not delivered yet: the pad lines
+    /// to `pad`, every other kind to the runner. The caller counts the frames (the runner's own
+    /// count stands still while the game is in the background).
     void deliverDue(uint64_t frame, engine::HeadlessRunner& runner, ScriptedPad& pad);
     /// Only the pad lines due, to `pad`; the others are passed over (a window takes its touches,
     /// keys and mouse from the player).

@@ -21,9 +21,9 @@ class OffscreenRenderer;
 class View;
 
 /// Runs the engine without a window: the caller steps the clock frame by frame with a fixed time
-/// step, injects touches and keys, sends the application to the background and back, and can
-/// render any frame to a PNG through SDL's software renderer. Tests and the headless mode of the
-/// game build on it.
+/// step, injects touches, keys, the mouse and a gamepad, sends the application to the background
+/// and back, and can render any frame to a PNG through SDL's software renderer. Tests and the
+/// headless mode of the game build on it.
 ///
 /// Typical use:
 ///     HeadlessRunner runner;              // 1136 × 639 pixels, 1/60 s per frame
