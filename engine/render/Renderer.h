@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,13 @@ struct Quad {
 
 enum class BlendMode { Alpha, Additive };
 
+/// A picture as large as a renderer's output that the renderer draws into instead of the output
+/// and then copies onto the output pixel for pixel. Made by one renderer and only usable by it.
+class RenderTarget {
+public:
+    virtual ~RenderTarget() = default;
+};
+
 /// Draws textured and solid quads. Implementations decide how: one copy per sprite where the
 /// renderer is fastest that way (SDL's software renderer), batched geometry elsewhere (OpenGL).
 /// Draw calls arrive in painter's order and must be drawn in that order.
@@ -42,6 +50,22 @@ public:
     /// Finishes the frame (flushes batches, presents or keeps the picture).
     virtual void endFrame() = 0;
 
+    /// A picture of the output's current size to draw into; nullptr where the renderer has none
+    /// (then everything is drawn directly).
+    virtual std::unique_ptr<RenderTarget> createRenderTarget() { return nullptr; }
+    /// True when `target` was made by this renderer and still has the output's size.
+    virtual bool canUseRenderTarget(const RenderTarget&) const { return false; }
+    /// Sends what is drawn next into `target` (cleared to the frame's clear colour, without the
+    /// output's clip rectangles) until endRenderTarget. Targets do not nest.
+    virtual void beginRenderTarget(RenderTarget&) {}
+    virtual void endRenderTarget() {}
+    /// Copies `target` onto the output pixel for pixel, replacing what is there (within the
+    /// current clip rectangle).
+    virtual void drawRenderTarget(RenderTarget&) {}
+
+    /// The colour the frame was cleared to in beginFrame.
+    Color4B getClearColor() const { return m_clearColor; }
+
     void drawQuad(Texture* texture, const Quad& quad, BlendMode blend = BlendMode::Alpha) {
         drawQuads(texture, &quad, 1, blend);
     }
@@ -58,6 +82,7 @@ public:
 
 protected:
     AffineTransform m_designToPixels;
+    Color4B m_clearColor;
     float m_globalOpacity = 1.0f;
     size_t m_quadsThisFrame = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/PictureCache.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -469,6 +470,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!m_visible) {
         return;
     }
+    if (m_pictureCache && !m_pictureCache->isRecording()) {
+        // The cache visits this node again, into its recording.
+        m_pictureCache->visit(*this, renderer, parentToWorld);
+        return;
+    }
     AffineTransform nodeToWorld = parentToWorld.after(getNodeToParentTransform());
     bool drewSelf = false;
     for (Node* child : getChildren()) {
@@ -484,6 +490,18 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+void Node::setCachedAsPicture(bool cached) {
+    if (!cached) {
+        m_pictureCache.reset();
+    } else if (!m_pictureCache) {
+        m_pictureCache = std::make_unique<PictureCache>();
+    }
+}
+
+bool Node::wasDrawnFromPicture() const {
+    return m_pictureCache && m_pictureCache->wasDrawnFromPicture();
+}
 
 std::string Node::getClassName() const {
     const char* mangled = typeid(*this).name();

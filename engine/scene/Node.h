@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 class Action;
 class Node;
+class PictureCache;
 class Renderer;
 
 /// The children of a node in drawing order (ascending z-order, then order of arrival).
@@ -217,6 +219,14 @@ public:
     /// Draws the node's own content with its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
+    /// Draws this node and its children from a picture kept at the output's resolution while
+    /// they stay still (see PictureCache): for large backgrounds that rarely change, such as a
+    /// tile map's floor. Off by default; the picture is freed when it is turned off.
+    void setCachedAsPicture(bool cached);
+    bool isCachedAsPicture() const { return m_pictureCache != nullptr; }
+    /// True when the last visit copied the kept picture instead of drawing.
+    bool wasDrawnFromPicture() const;
+
     /// The class name for tools and dumps, without namespace.
     std::string getClassName() const;
 
@@ -259,6 +269,8 @@ private:
     bool m_cascadeColor = true;
 
     bool m_running = false;
+
+    std::unique_ptr<PictureCache> m_pictureCache;
 };
 
 } // namespace engine

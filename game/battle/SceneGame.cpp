@@ -268,6 +268,8 @@ void SceneGame::initView() {
             for (engine::Texture* texture : layer->getTextures()) {
                 texture->setAntiAliasTexParameters();
             }
+            // The floor moves only while the map scrolls or the screen shakes: kept as a picture.
+            layer->setCachedAsPicture(true);
         }
         m_map = tiledMap;
     } else {

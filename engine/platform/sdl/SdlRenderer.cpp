@@ -170,6 +170,7 @@ struct SdlRenderer::TextureData : Texture::RendererData {
 /// destroyed) SDL texture alone.
 struct SdlRenderer::TextureRegistry {
     std::unordered_set<TextureData*> live;
+    std::unordered_set<Target*> targets;
     std::unique_ptr<SdlScaledCopyCache> scaledCopies;
 
     void forgetScaledCopies(SDL_Texture* texture) const {
@@ -188,6 +189,21 @@ SdlRenderer::TextureData::~TextureData() {
         }
     }
 }
+
+/// A target texture as large as the output was when it was made.
+struct SdlRenderer::Target : RenderTarget {
+    std::weak_ptr<TextureRegistry> registry;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+
+    ~Target() override {
+        if (auto owner = registry.lock()) {
+            owner->targets.erase(this);
+            SDL_DestroyTexture(texture);
+        }
+    }
+};
 
 /// Geometry waiting to be drawn with one SDL_RenderGeometry call.
 struct SdlRenderer::Batch {
@@ -223,6 +239,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEndFrame)
 
 SdlRenderer::~SdlRenderer() {
     m_textures->scaledCopies.reset();
+    for (Target* target : m_textures->targets) {
+        SDL_DestroyTexture(target->texture);
+        target->texture = nullptr;
+    }
     for (TextureData* data : m_textures->live) {
         SDL_DestroyTexture(data->texture);
         data->texture = nullptr;
@@ -251,10 +271,9 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
     int h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     m_outputSize = {static_cast<float>(w), static_cast<float>(h)};
+    m_clearColor = clearColor;
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(m_renderer);
+    clearToClearColor();
     if (m_textures->scaledCopies) {
         m_textures->scaledCopies->setByteBudget(
             std::max(SCALED_COPY_BUDGET,
@@ -263,7 +282,17 @@ void SdlRenderer::beginFrame(Color4B clearColor) {
     }
 }
 
+void SdlRenderer::clearToClearColor() {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    SDL_RenderClear(m_renderer);
+}
+
 void SdlRenderer::endFrame() {
+    if (m_drawingIntoTarget) {
+        log::warn("render", "a render target was still drawn into at the end of the frame");
+        endRenderTarget();
+    }
     flushBatch();
     if (m_textures->scaledCopies) {
         m_textures->scaledCopies->endFrame();
@@ -283,6 +312,88 @@ void SdlRenderer::endFrame() {
         // SDL queues draw commands; the picture is finished when the frame is.
         SDL_RenderFlush(m_renderer);
     }
+}
+
+std::unique_ptr<RenderTarget> SdlRenderer::createRenderTarget() {
+    if (m_renderer == nullptr || m_targetsFailed || m_drawingIntoTarget || m_outputSize.width <= 0 ||
+        m_outputSize.height <= 0) {
+        return nullptr;
+    }
+    auto target = std::make_unique<Target>();
+    target->width = static_cast<int>(m_outputSize.width);
+    target->height = static_cast<int>(m_outputSize.height);
+    target->texture = SDL_CreateTexture(m_renderer, TEXTURE_FORMAT, SDL_TEXTUREACCESS_TARGET, target->width,
+                                        target->height);
+    if (target->texture == nullptr) {
+        // Drawing goes on directly; asking again every frame would only repeat the failure.
+        log::warn("render", "cannot make a %d x %d render target, drawing directly: %s", target->width,
+                  target->height, SDL_GetError());
+        m_targetsFailed = true;
+        return nullptr;
+    }
+    // Copied texel for pixel, replacing the output's pixels.
+    SDL_SetTextureScaleMode(target->texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(target->texture, SDL_BLENDMODE_NONE);
+    target->registry = m_textures;
+    m_textures->targets.insert(target.get());
+    return target;
+}
+
+SdlRenderer::Target* SdlRenderer::ownTarget(const RenderTarget& target) const {
+    auto* own = dynamic_cast<Target*>(const_cast<RenderTarget*>(&target));
+    if (own == nullptr || own->texture == nullptr || own->registry.lock() != m_textures ||
+        own->width != static_cast<int>(m_outputSize.width) ||
+        own->height != static_cast<int>(m_outputSize.height)) {
+        return nullptr;
+    }
+    return own;
+}
+
+bool SdlRenderer::canUseRenderTarget(const RenderTarget& target) const {
+    return ownTarget(target) != nullptr;
+}
+
+void SdlRenderer::beginRenderTarget(RenderTarget& target) {
+    Target* own = ownTarget(target);
+    if (own == nullptr || m_drawingIntoTarget) {
+        log::warn("render", "cannot draw into a render target of another renderer or output size, or "
+                            "while drawing into one");
+        return;
+    }
+    flushBatch();
+    if (SDL_SetRenderTarget(m_renderer, own->texture) != 0) {
+        log::warn("render", "cannot draw into a render target: %s", SDL_GetError());
+        return;
+    }
+    m_drawingIntoTarget = true;
+    m_outputClipStack.swap(m_clipStack);
+    m_clipStack.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    clearToClearColor();
+}
+
+void SdlRenderer::endRenderTarget() {
+    if (!m_drawingIntoTarget) {
+        log::warn("render", "endRenderTarget without a matching beginRenderTarget");
+        return;
+    }
+    flushBatch();
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    m_drawingIntoTarget = false;
+    m_clipStack.swap(m_outputClipStack);
+    m_outputClipStack.clear();
+    applyClip();
+}
+
+void SdlRenderer::drawRenderTarget(RenderTarget& target) {
+    Target* own = ownTarget(target);
+    if (own == nullptr || m_drawingIntoTarget || visibleArea().isEmpty()) {
+        return;
+    }
+    flushBatch();
+    SDL_Rect whole{0, 0, own->width, own->height};
+    SDL_RenderCopy(m_renderer, own->texture, nullptr, &whole);
+    ++m_quadsThisFrame;
 }
 
 void SdlRenderer::pushClipRect(const Rect& designRect) {

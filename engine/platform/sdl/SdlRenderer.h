@@ -54,6 +54,14 @@ public:
     /// Draws what is batched and presents the picture, or (off-screen) finishes it.
     void endFrame() override;
 
+    /// A target texture of the output's size (nullptr, logged once, where SDL has none).
+    std::unique_ptr<RenderTarget> createRenderTarget() override;
+    bool canUseRenderTarget(const RenderTarget& target) const override;
+    void beginRenderTarget(RenderTarget& target) override;
+    void endRenderTarget() override;
+    /// One unblended copy of the target's texture onto the whole output, texel for pixel.
+    void drawRenderTarget(RenderTarget& target) override;
+
     /// Forces a draw path (benchmarks and tests); Automatic by default.
     void setDrawPath(DrawPath path) { m_requestedPath = path; }
     /// The path used for drawing: Copies or Geometry, never Automatic.
@@ -78,6 +86,7 @@ private:
     struct TextureData;
     struct TextureRegistry;
     struct Batch;
+    struct Target;
     /// A rectangle in output pixels: left, top, right, bottom (y down).
     struct PixelRect {
         float x0, y0, x1, y1;
@@ -99,6 +108,10 @@ private:
     void appendFan(const ClipPolygon& polygon);
     void flushBatch();
     void applyClip();
+    /// Clears the output (or the target being drawn into) to the frame's clear colour.
+    void clearToClearColor();
+    /// `target` as this renderer's own target; nullptr when it is not one (or no longer usable).
+    Target* ownTarget(const RenderTarget& target) const;
     /// The clip rectangle in force (the whole output without one).
     PixelRect visibleArea() const;
     PixelBox visibleBox() const;
@@ -116,6 +129,10 @@ private:
 
     /// Clip rectangles, innermost last.
     std::vector<PixelRect> m_clipStack;
+    /// The output's clip rectangles while a target is drawn into.
+    std::vector<PixelRect> m_outputClipStack;
+    bool m_drawingIntoTarget = false;
+    bool m_targetsFailed = false;
 
     std::shared_ptr<TextureRegistry> m_textures;
     std::unique_ptr<Batch> m_batch;

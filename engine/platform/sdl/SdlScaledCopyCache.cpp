@@ -108,6 +108,8 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key, PixelBox& visible) {
     bool made = false;
     {
         ClipKeeper clip(m_renderer);
+        // Pictures can be made while the renderer draws into a target of its own.
+        SDL_Texture* drawingInto = SDL_GetRenderTarget(m_renderer);
         if (SDL_SetRenderTarget(m_renderer, picture) == 0) {
             SDL_Rect source{key.source.x, key.source.y, key.source.w, key.source.h};
             made = SDL_RenderCopyEx(m_renderer, key.texture, &source, nullptr, 0, nullptr,
@@ -115,7 +117,7 @@ SDL_Texture* SdlScaledCopyCache::make(const Key& key, PixelBox& visible) {
             if (made) {
                 visible = visiblePartOf(key.width, key.height);
             }
-            SDL_SetRenderTarget(m_renderer, nullptr);
+            SDL_SetRenderTarget(m_renderer, drawingInto);
         }
     }
     SDL_SetTextureBlendMode(key.texture, blend);
