@@ -42,7 +42,8 @@ void resetForTests() {
     TextureCache::instance().removeAllTextures();
     BitmapFont::clearCache();
     EmitterConfig::clearCache();
-    SystemLabel::forgetFontFiles();
+    SystemLabel::fontFilesChanged();
+    SystemLabel::setMissingLetterHandler({});
     Translations::instance().reset();
     FileUtils::instance().restoreDefaults();
 

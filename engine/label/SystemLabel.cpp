@@ -75,6 +75,17 @@ FallbackFonts& fallbackFonts() {
     return fonts;
 }
 
+std::function<void()>& missingLetterHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+/// Counts the changes of the font files, so that every label knows when to measure again.
+unsigned& fontGeneration() {
+    static unsigned generation = 0;
+    return generation;
+}
+
 /// The font file the game ships for `fontName` under "fonts/", or "".
 std::string shippedFontFile(const std::string& fontName) {
     FileUtils& files = FileUtils::instance();
@@ -191,6 +202,16 @@ std::vector<std::string> SystemLabel::getFallbackFontFiles() {
     return *fonts.files;
 }
 
+void SystemLabel::setMissingLetterHandler(std::function<void()> handler) {
+    missingLetterHandler() = std::move(handler);
+}
+
+void SystemLabel::fontFilesChanged() {
+    forgetFontFiles();
+    TrueTypeFont::forgetOpenFonts();
+    ++fontGeneration();
+}
+
 void SystemLabel::setString(const std::string& text) {
     if (text == m_text) {
         return;
@@ -247,6 +268,7 @@ void SystemLabel::setVerticalAlignment(TextVAlignment alignment) {
 
 void SystemLabel::refresh() {
     m_pictureDirty = true;
+    m_fontGeneration = fontGeneration();
     m_lines.clear();
     m_textSize = {};
     // Dense screens get the text rendered at their picture density, so it is as sharp as the pictures.
@@ -274,6 +296,21 @@ void SystemLabel::refresh() {
     }
     setContentSize({m_dimensions.width > 0 ? m_dimensions.width : m_textSize.width,
                     m_dimensions.height > 0 ? m_dimensions.height : m_textSize.height});
+    reportMissingLetters();
+}
+
+void SystemLabel::reportMissingLetters() const {
+    const std::function<void()>& handler = missingLetterHandler();
+    if (!handler || !m_font) {
+        return;
+    }
+    for (char32_t letter : Utf8::decode(m_text)) {
+        // Line breaks and other control characters are not drawn.
+        if (letter >= U' ' && !m_font->hasGlyph(letter)) {
+            handler();
+            return;
+        }
+    }
 }
 
 int SystemLabel::outlinePixels() const {
@@ -281,6 +318,9 @@ int SystemLabel::outlinePixels() const {
 }
 
 Texture* SystemLabel::getTexture() {
+    if (m_fontGeneration != fontGeneration()) {
+        refresh();
+    }
     if (!m_pictureDirty) {
         return m_texture.get();
     }

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,13 @@ public:
     static void setFallbackFonts(std::vector<std::string> fontNames);
     /// The fallback font files, in the order they are tried.
     static std::vector<std::string> getFallbackFontFiles();
+    /// Called when a label is given a letter that none of its fonts has (so that fonts holding
+    /// more letters can be fetched); no one is told when unset.
+    static void setMissingLetterHandler(std::function<void()> handler);
+    /// The font files changed (more arrived, or a file now holds more letters): every label looks
+    /// its fonts up again, reopens them and measures and renders its text again before it is
+    /// next drawn.
+    static void fontFilesChanged();
 
     /// The rendered picture, rendered now if a change is pending; nullptr for an empty text or
     /// an unusable font.
@@ -93,6 +101,8 @@ public:
 private:
     /// Opens the font and measures the text; the picture waits for the next draw.
     void refresh();
+    /// Tells the missing-letter handler when the font lacks one of the text's letters.
+    void reportMissingLetters() const;
     /// The outline's width in pixels of the label's density.
     int outlinePixels() const;
 
@@ -114,6 +124,8 @@ private:
     Size m_textSize;
     RefPtr<Texture> m_texture;
     bool m_pictureDirty = true;
+    /// The font files' generation (`fontFilesChanged`) the text was measured with.
+    unsigned m_fontGeneration = 0;
 };
 
 } // namespace engine

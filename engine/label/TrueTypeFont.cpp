@@ -44,4 +44,8 @@ void TrueTypeFont::setLoader(Loader loader) {
     fonts.loader = std::move(loader);
 }
 
+void TrueTypeFont::forgetOpenFonts() {
+    registry().openFonts.clear();
+}
+
 } // namespace engine

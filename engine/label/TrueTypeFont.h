@@ -31,6 +31,8 @@ public:
     static std::shared_ptr<TrueTypeFont> open(const std::string& path, int pointSize);
     /// How fonts are opened; the backend sets it at start. Forgets the fonts opened so far.
     static void setLoader(Loader loader);
+    /// Forgets the fonts opened so far, so the next `open` reads the files again (they changed).
+    static void forgetOpenFonts();
 
     virtual ~TrueTypeFont() = default;
 

@@ -136,23 +136,33 @@ PictureFile FileUtils::findPicture(const std::string& file) const {
     if (startsWith(m_languageFolder) || !std::filesystem::path(file).is_relative()) {
         return {file, 1};
     }
-    // Nearest first: the language's words, then the density's sharpness.
-    std::vector<std::string> folders;
-    if (!m_languageFolder.empty()) {
-        if (m_pictureDensity == 2) {
-            folders.push_back(std::string(DENSE_FOLDER) + m_languageFolder);
-        }
-        folders.push_back(m_languageFolder);
-    }
-    if (m_pictureDensity == 2) {
-        folders.emplace_back(DENSE_FOLDER);
-    }
+    // Nearest first: the language's words, then the density's sharpness, then the plain file.
+    // A resource root that holds only the other density's copies (a page that downloaded only
+    // the pictures of its screen's density, whose screen then changed) serves those.
+    std::vector<std::string> folders = copyFolders(m_pictureDensity);
+    std::vector<std::string> otherDensity = copyFolders(m_pictureDensity == 2 ? 1 : 2);
+    folders.insert(folders.end(), otherDensity.begin(), otherDensity.end());
     for (const std::string& folder : folders) {
         if (std::string copy = folder + file; isFileExist(copy)) {
             return {copy, folder.starts_with(DENSE_FOLDER) ? 2.0f : 1.0f};
         }
     }
     return {file, 1};
+}
+
+std::vector<std::string> FileUtils::copyFolders(int density) const {
+    std::vector<std::string> folders;
+    if (!m_languageFolder.empty()) {
+        if (density == 2) {
+            folders.push_back(std::string(DENSE_FOLDER) + m_languageFolder);
+        }
+        folders.push_back(m_languageFolder);
+    }
+    if (density == 2) {
+        folders.emplace_back(DENSE_FOLDER);
+    }
+    folders.emplace_back();
+    return folders;
 }
 
 } // namespace engine

@@ -53,11 +53,15 @@ public:
     /// The copy of `file` to read, nearest first: "2x/en/<file>" (at density 2), "en/<file>",
     /// "2x/<file>" (at density 2), `file` (words matter more than sharpness). A name inside a
     /// density or language folder ("2x/…", "en/…") is already chosen and keeps that folder's
-    /// density; absolute paths have density 1.
+    /// density; absolute paths have density 1. When none of these copies is there, the other
+    /// density's copies are tried in the same order; when none at all is, `file` at density 1.
     PictureFile findPicture(const std::string& file) const;
 
 private:
     FileUtils();
+    /// The folders `findPicture` looks in at `density`, nearest first ("" for the plain file).
+    std::vector<std::string> copyFolders(int density) const;
+
     std::string m_resourceRoot;
     std::string m_writablePath;
     int m_pictureDensity = 1;

@@ -38,7 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     // The engine draws in 2-D without a depth test and shows no on-screen statistics, so there
     // is no projection, depth test or statistics display to switch.
-    director.setDesignResolutionSize(1136, 852, engine::ResolutionPolicy::NoBorder);
+    director.setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::NoBorder);
     director.setAnimationInterval(1.0 / 60);
     PlayerSettings::apply();
     GameFonts::useFallbackFonts();

@@ -7,6 +7,10 @@
 /// pauses the music and schedules the two reminders.
 class AppDelegate : public engine::Application {
 public:
+    /// The design area in points, shown with no border (cropped to the screen's shape).
+    static constexpr float DESIGN_WIDTH = 1136;
+    static constexpr float DESIGN_HEIGHT = 852;
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

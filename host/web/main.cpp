@@ -7,7 +7,9 @@
 #include "engine/core/Director.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/VirtualSticks.h"
+#include "engine/label/SystemLabel.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/web/ResourcePacks.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/platform/web/WebServices.h"
@@ -38,6 +40,10 @@ constexpr const char* RESOURCE_ROOT = "/Resources";
 constexpr const char* DATA_FOLDER = "/data";
 /// The option the page adds for its tests: frames run only when the page asks.
 constexpr const char* MANUAL_FRAMES = "--manual-frames";
+/// Where the page keeps the packs of the game's files that not every player needs (make_packs.py).
+constexpr const char* PACK_FOLDER = "packs/";
+/// The whole system font and the fallback fonts for letters of other scripts.
+constexpr const char* FONTS_PACK = "fonts";
 
 // A phone's or a tablet's browser points with a finger; a desktop's with a mouse.
 EM_JS(int, pointsWithAFinger, (), { return window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
@@ -48,6 +54,17 @@ EM_JS(char*, browserLanguageText, (), {
     var text = _malloc(size);
     stringToUTF8(language, text, size);
     return text;
+});
+
+EM_JS(void, tellPageTheGameStarted, (), {
+    if (Module['zerbStarted'])
+        Module['zerbStarted']();
+});
+
+/// The page says that some letters (of other players' names) cannot be shown.
+EM_JS(void, tellPageLettersAreMissing, (), {
+    if (Module['zerbNotice'])
+        Module['zerbNotice']('letters');
 });
 
 EM_JS(void, tellPageTheGameEnded, (), {
@@ -64,6 +81,50 @@ struct WebSession {
 };
 
 WebSession* session = nullptr;
+
+std::string packUrl(const std::string& name) {
+    return PACK_FOLDER + name + ".pack";
+}
+
+/// The packs this player needs besides the page's own data: the pictures of the density the game
+/// will choose for this canvas, and those of the language at that density.
+std::vector<std::string> packsForScreenAndLanguage(const std::string& language) {
+    engine::Director::instance().setDesignResolutionSize(
+        AppDelegate::DESIGN_WIDTH, AppDelegate::DESIGN_HEIGHT, engine::ResolutionPolicy::NoBorder);
+    std::string density = std::to_string(engine::FileUtils::instance().getPictureDensity()) + "x";
+    return {packUrl(density), packUrl(language + "-" + density)};
+}
+
+/// The page's first system font holds the letters of the game's own texts and the common ones of
+/// names; the first text with a letter beyond them (a name in another script) fetches the whole
+/// fonts, once, and the labels are drawn again with them.
+void fetchFontsForMissingLetters() {
+    static bool requested = false;
+    engine::SystemLabel::setMissingLetterHandler([] {
+        if (requested) {
+            return;
+        }
+        requested = true;
+        engine::log::info(LOG_TAG, "a text has letters beyond the first font; fetching the whole fonts");
+        engine::ResourcePacks::load({packUrl(FONTS_PACK)}, RESOURCE_ROOT,
+                                    [](bool loaded, const std::string&) {
+                                        if (loaded) {
+                                            engine::SystemLabel::fontFilesChanged();
+                                        } else {
+                                            tellPageLettersAreMissing();
+                                        }
+                                    });
+    });
+}
+
+/// Launches the game once its files are in.
+void startGame() {
+    if (!session->platform->run(session->app)) {
+        engine::log::error(LOG_TAG, "the game did not start");
+        return;
+    }
+    tellPageTheGameStarted();
+}
 
 /// The browser's preferred language ("en-US"), or "" when it tells none.
 std::string browserLanguage() {
@@ -121,11 +182,19 @@ int main(int argc, char** argv) {
             tellPageTheGameEnded();
         });
     NativeLauncher::setHost(session->host.get());
-    if (!session->platform->run(session->app)) {
-        engine::log::error(LOG_TAG, "the game did not start");
+    if (!session->platform->open()) {
         return 1;
     }
-    // The page's frames go on; the session lives as long as the page.
+    fetchFontsForMissingLetters();
+    engine::ResourcePacks::load(packsForScreenAndLanguage(language), RESOURCE_ROOT,
+                                [](bool loaded, const std::string&) {
+                                    if (loaded) {
+                                        startGame();
+                                    } else {
+                                        engine::WebPlatform::reportToPage("download");
+                                    }
+                                });
+    // The page's frames go on once the packs are in; the session lives as long as the page.
     return 0;
 }
 

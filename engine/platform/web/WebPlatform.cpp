@@ -183,6 +183,10 @@ void WebPlatform::runFrame(float dt, bool draw) {
     director.setRenderer(renderer);
 }
 
+void WebPlatform::reportToPage(const std::string& problem) {
+    zerb_page_report_failure(problem.c_str());
+}
+
 int WebPlatform::onResize(int, const EmscriptenUiEvent*, void* self) {
     static_cast<WebPlatform*>(self)->updateCanvasSize();
     return false;

@@ -53,6 +53,10 @@ public:
     /// with manual frames; otherwise logged and refused). Returns the frames run.
     int step(int frames);
 
+    /// Tells the page what keeps the game from running, for its message: "webgl", "storage",
+    /// "download" (the game's files), or anything else for a failure of the game itself.
+    static void reportToPage(const std::string& problem);
+
     Renderer* getRenderer() const;
     bool isInBackground() const { return m_inBackground; }
 

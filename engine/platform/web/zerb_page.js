@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('touchend', goFullscreen, true);
   },
 
-  // `what` is "webgl" or "storage"; the page's Module.zerbFailure shows the message.
+  // `what` is "webgl", "storage" or "download"; the page's Module.zerbFailure shows the message.
   zerb_page_report_failure: function(what) {
     var kind = UTF8ToString(what);
     if (Module['zerbFailure']) Module['zerbFailure'](kind);

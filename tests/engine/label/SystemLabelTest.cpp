@@ -167,3 +167,34 @@ TEST_F(SystemLabelTest, DrawsOneQuadOverItsContentTintedByTheNode) {
               Rect(10, 300 - size.height, size.width, size.height));
     EXPECT_EQ(recorder.calls[0].quads[0].corners[0].color, Color4B(255, 127, 0, 255));
 }
+
+TEST_F(SystemLabelTest, AsksForMoreFontsForALetterNoFontHasAndMeasuresAgainWhenTheyChange) {
+    int asked = 0;
+    SystemLabel::setMissingLetterHandler([&asked] { ++asked; });
+    // A private-use letter that no font draws; the letters of "AB" every font here has.
+    SystemLabel* missing = SystemLabel::create("A\U000F0000", "HiraKakuProN-W6", 20);
+    EXPECT_EQ(asked, 1);
+    SystemLabel::create("AB\nAB", "HiraKakuProN-W6", 20);
+    EXPECT_EQ(asked, 1);
+
+    // The font file behind a name is replaced by one with other letters, as a download does.
+    std::filesystem::path root = std::filesystem::path(zerbtest::tempPath("system_label_changed_fonts"));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "fonts");
+    std::filesystem::path shipped = root / "fonts" / "ChangingFontForTest.ttf";
+    std::filesystem::create_symlink(std::string(ZERB_RESOURCE_ROOT) + "/fonts/Symbola-Symbols.ttf", shipped);
+    FileUtils::instance().setResourceRoot(root.string());
+    SystemLabel* label = SystemLabel::create("WWW", "ChangingFontForTest", 20);
+    Size before = label->getContentSize();
+
+    std::filesystem::remove(shipped);
+    std::filesystem::create_symlink(std::string(ZERB_RESOURCE_ROOT) + "/fonts/HiraKakuProN-W6.ttf", shipped);
+    SystemLabel::fontFilesChanged();
+    ASSERT_NE(label->getTexture(), nullptr);
+    Size after = SystemLabel::create("WWW", "ChangingFontForTest", 20)->getContentSize();
+    EXPECT_EQ(label->getContentSize(), after);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(missing->getTexture() != nullptr, true);
+    EXPECT_EQ(asked, 2) << "the label still missing a letter asks again after the change";
+    std::filesystem::remove_all(root);
+}

@@ -87,7 +87,9 @@ TEST_F(TranslationsTest, APatternThatDoesNotFitItsValuesIsShownAsWritten) {
 TEST_F(TranslationsTest, PicturesComeFromTheLanguageFolderFirst) {
     for (const char* file :
          {"image/words.png", "2x/image/words.png", "en/image/words.png", "2x/en/image/words.png",
-          "image/plain.png", "2x/image/plain.png", "image/onlyOne.png", "en/image/onlyOne.png"}) {
+          "image/plain.png", "2x/image/plain.png", "image/onlyOne.png", "en/image/onlyOne.png",
+          // A root that holds only the dense copies, as a page that downloaded only those does.
+          "2x/image/denseOnly.png", "2x/en/image/denseWords.png", "2x/image/denseWords.png"}) {
         write(file, "");
     }
     struct Case {
@@ -108,6 +110,11 @@ TEST_F(TranslationsTest, PicturesComeFromTheLanguageFolderFirst) {
         {"ja", 1, "image/words.png", "image/words.png", 1},
         {"ja", 2, "image/words.png", "2x/image/words.png", 2},
         {"ja", 2, "image/onlyOne.png", "image/onlyOne.png", 1},
+        {"ja", 1, "image/denseOnly.png", "2x/image/denseOnly.png", 2},
+        {"en", 1, "image/denseWords.png", "2x/en/image/denseWords.png", 2},
+        {"ja", 1, "image/denseWords.png", "2x/image/denseWords.png", 2},
+        {"en", 1, "image/nowhere.png", "image/nowhere.png", 1},
+        {"en", 2, "image/nowhere.png", "image/nowhere.png", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.file + " at " + std::to_string(c.density));
