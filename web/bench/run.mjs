@@ -3,7 +3,8 @@
 //     built for this machine;
 //   - full frames (simulated and drawn) of that battle in headless Chromium (WebGL on SwiftShader)
 //     against the desktop's SDL window under Xvfb (software renderer and OpenGL on llvmpipe);
-//   - the page's transfer size (gzip) and its time to the title on loopback.
+//   - what a Japanese player on a 1x screen and an English one on a 2x screen download before the
+//     title (gzip), the size of all the page's files and packs, and the time to the title on loopback.
 // Prints a table and then one JSON line per figure ({figure, ours, reference_name, reference,
 // ratio}, as bench/run reads them).
 //
@@ -80,15 +81,38 @@ async function browserFrames(browser) {
   }
 }
 
-function transferSize() {
-  const site = join(webBuild, 'site');
-  let bytes = 0;
-  const files = {};
-  for (const file of readdirSync(site)) {
-    files[file] = gzipSync(readFileSync(join(site, file)), {level: 9}).length;
-    bytes += files[file];
+/// The gzip -9 size of every file of the site, by its path in the page's addresses ("/zerb.js").
+function gzipSizes(folder, prefix = '/') {
+  const sizes = {};
+  for (const entry of readdirSync(folder, {withFileTypes: true})) {
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) Object.assign(sizes, gzipSizes(path, `${prefix}${entry.name}/`));
+    else sizes[prefix + entry.name] = gzipSync(readFileSync(path), {level: 9}).length;
   }
-  return {gzip_bytes: bytes, files};
+  return sizes;
+}
+
+/// What a player downloads before the title, from the requests the page makes: a Japanese player
+/// on a screen of one pixel per point and an English one on a screen of two; and all the files.
+async function transferSizes(browser) {
+  const sizes = gzipSizes(join(webBuild, 'site'));
+  const servers = await LocalServers.start(join(webBuild, 'site'), join(nativeBuild, 'server/zerb-ranking-server'));
+  try {
+    const players = {};
+    for (const {lang, scale} of [{lang: 'ja', scale: 1}, {lang: 'en', scale: 2}]) {
+      const game = await GamePage.open(browser, `${servers.pageOrigin}/index.html?name=Tester&server=${servers.rankingUrl}&lang=${lang}`, {scale});
+      while (screenOf(await game.state()) !== 'SceneTitle') await new Promise((done) => setTimeout(done, 20));
+      const files = {};
+      for (const path of new Set(game.requests)) {
+        if (path in sizes) files[path] = sizes[path];
+      }
+      players[`${lang}_${scale}x`] = {gzip_bytes: Object.values(files).reduce((a, b) => a + b, 0), files};
+      await game.page.close();
+    }
+    return {players, all_gzip_bytes: Object.values(sizes).reduce((a, b) => a + b, 0)};
+  } finally {
+    await servers.stop();
+  }
 }
 
 /// From opening the address to the title on screen, the page's files coming over loopback.
@@ -114,7 +138,7 @@ figures.native_window = {software: nativeWindowFrames('software'), opengl: nativ
 const browser = await launchBrowser();
 try {
   figures.chromium = await browserFrames(browser);
-  figures.transfer = transferSize();
+  figures.transfer = await transferSizes(browser);
   figures.time_to_title = await timeToTitle(browser);
 } finally {
   await browser.close();
@@ -131,8 +155,12 @@ const rows = [
   {figure: `full battle frames, ${BUGS} bugs, headless Chromium (WebGL, SwiftShader)`, ours: fps(figures.chromium),
    reference_name: 'SDL window under Xvfb: software / OpenGL (llvmpipe)',
    reference: `${fps(figures.native_window.software)} / ${fps(figures.native_window.opengl)}`, ratio: ''},
-  {figure: 'transfer size of the page and its data (gzip -9)', ours: `${mb(figures.transfer.gzip_bytes)} MB`,
-   reference_name: 'goal', reference: '12 MB', ratio: ''},
+  {figure: 'transfer size before the title (gzip -9): Japanese player, 1x screen',
+   ours: `${mb(figures.transfer.players.ja_1x.gzip_bytes)} MB`, reference_name: 'goal', reference: '12 MB', ratio: ''},
+  {figure: 'transfer size before the title (gzip -9): English player, 2x screen',
+   ours: `${mb(figures.transfer.players.en_2x.gzip_bytes)} MB`, reference_name: 'goal', reference: '12 MB', ratio: ''},
+  {figure: 'transfer size of the page and all its packs (gzip -9)', ours: `${mb(figures.transfer.all_gzip_bytes)} MB`,
+   reference_name: '', reference: '', ratio: ''},
   {figure: 'time to the title on loopback', ours: `${figures.time_to_title.ms} ms`, reference_name: '', reference: '',
    ratio: ''},
 ];

@@ -65,11 +65,17 @@ export function screenOf(state) {
 }
 
 export class GamePage {
-  /// A page of `browser` the size of a phone's landscape crop, with touch events.
-  static async open(browser, url, {width = 1136, height = 639, log = () => {}} = {}) {
+  /// A page of `browser` the size of a phone's landscape crop (in CSS pixels, `scale` device
+  /// pixels each), with touch events. `blocked(url)` true keeps a request from the server.
+  static async open(browser, url, {width = 1136, height = 639, scale = 1, log = () => {}, blocked = null} = {}) {
     const page = await browser.newPage();
-    await page.setViewport({width, height, deviceScaleFactor: 1, hasTouch: true, isMobile: false});
+    await page.setViewport({width, height, deviceScaleFactor: scale, hasTouch: true, isMobile: false});
     const game = new GamePage(page, {width, height});
+    page.on('request', (request) => game.requests.push(new URL(request.url()).pathname));
+    if (blocked) {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => (blocked(request.url()) ? request.abort() : request.continue()));
+    }
     page.on('console', (message) => {
       game.consoleLines.push(message.text());
       log(message.text());
@@ -77,7 +83,8 @@ export class GamePage {
     page.on('pageerror', (error) => game.errors.push(error.message));
     page.on('dialog', (dialog) => dialog.accept());
     game.session = await page.createCDPSession();
-    await game.load(url);
+    if (!blocked) await game.load(url);
+    else await page.goto(url);
     return game;
   }
 
@@ -86,6 +93,8 @@ export class GamePage {
     this.viewport = viewport;
     this.consoleLines = [];
     this.errors = [];
+    /// The paths of every request the page made.
+    this.requests = [];
     /// Every touch sent, as the game saw it: {frame, touch, id, x, y} in design points.
     this.touches = [];
     this.fingers = new Map();

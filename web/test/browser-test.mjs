@@ -2,7 +2,8 @@
 // it, the help closed, a battle with both sticks held and moved at once until the robot falls, the
 // result, the home screen with the world ranking of a local ranking server, the saved state after
 // a reload and in a new tab, and the page hidden and shown again. The title and the battle are compared with the desktop's headless render of the
-// same frames, seed and input.
+// same frames, seed and input, and so is the title of a Japanese player and of a screen at twice the
+// density, each of which downloads only its own pictures; a pack that cannot be downloaded is told.
 //
 //   node web/test/browser-test.mjs [SITE] [RANKING_SERVER] [ZERB]
 // (defaults: build-web/site, build/server/zerb-ranking-server, build/host/zerb). Pictures go to
@@ -23,6 +24,8 @@ const [site = 'build-web/site', rankingServer = 'build/server/zerb-ranking-serve
 const output = resolve(process.env.ZERB_WEB_TEST_OUTPUT || 'build-web/test-output');
 const SEED = 7;
 const PLAYER = 'Tester';
+/// A rival in a script the page's first font lacks: the home screen fetches the whole fonts for it.
+const HANGUL_RIVAL = '라이벌';
 /// The page and the desktop play in English, so the English pictures are compared too.
 const LANGUAGE = 'en';
 /// The saved-state key of the player's user id, the same in every store of the game.
@@ -47,6 +50,7 @@ describe('Zerb in the browser', () => {
     mkdirSync(output, {recursive: true});
     servers = await LocalServers.start(site, rankingServer);
     await servers.addPlayer('Rival', 4321);
+    await servers.addPlayer(HANGUL_RIVAL, 1234);
     browser = await launchBrowser();
     url = `${servers.pageOrigin}/index.html?seed=${SEED}&manual&name=${PLAYER}&server=${servers.rankingUrl}&lang=${LANGUAGE}`;
     game = await GamePage.open(browser, url);
@@ -117,6 +121,11 @@ describe('Zerb in the browser', () => {
       (s) => screenOf(s) === 'SceneHome' && hasNode(s, (n) => n.text === 'Rival'), 60 * 20);
     assert.ok(home, 'the home screen lists the other player from the server');
     assert.ok(hasNode(home, (n) => n.text === PLAYER), 'and the player');
+    assert.ok(hasNode(home, (n) => n.text === HANGUL_RIVAL), 'and the player with a Hangul name');
+    const fontsArrived = () => game.consoleLines.some((line) => /packs\/fonts\.pack: \d+ bytes unpacked/.test(line));
+    for (let frames = 0; frames < 60 * 20 && !fontsArrived(); frames += 30) await game.step(30);
+    assert.ok(fontsArrived(), 'the Hangul name fetched the whole fonts');
+    await game.step(2);
     await game.screenshot(picture('web-home.png'));
   });
 
@@ -159,6 +168,47 @@ describe('Zerb in the browser', () => {
                   `mean error ${difference.meanError.toFixed(2)}`);
       assert.ok(difference.differing <= MOST_DIFFERING, `the ${name} differs in ${difference.differing}`);
     }
+  });
+
+  test('a Japanese player and a dense screen download only their own pictures, which look as on the desktop', async () => {
+    for (const {lang, scale} of [{lang: 'ja', scale: 1}, {lang: 'en', scale: 2}]) {
+      const name = `title-${lang}-${scale}x`;
+      const address = `${servers.pageOrigin}/index.html?seed=${SEED}&manual&name=${PLAYER}&server=${servers.rankingUrl}&lang=${lang}`;
+      const other = await GamePage.open(browser, address, {scale});
+      await other.step(60);
+      assert.equal(screenOf(await other.state()), 'SceneTitle');
+      const frame = await other.frame();
+      await other.screenshot(picture(`web-${name}.png`));
+      const packs = other.requests.filter((path) => path.startsWith('/packs/')).sort();
+      assert.deepEqual(packs, [`/packs/${lang}-${scale}x.pack`, `/packs/${scale}x.pack`].sort());
+      game.errors.push(...other.errors);
+      await other.page.close();
+
+      const folder = mkdtempSync(join(tmpdir(), 'zerb-native-'));
+      try {
+        execFileSync(zerb, [
+          '--headless', '--device', 'touch', '--frames', String(frame + 1), '--seed', String(SEED), '--name', PLAYER,
+          '--lang', lang, '--window-size', `${1136 * scale}x${639 * scale}`, '--data-dir', folder,
+          '--server', servers.rankingUrl, '--screenshot', `${frame}:${picture(`native-${name}.png`)}`,
+        ], {stdio: 'ignore'});
+      } finally {
+        rmSync(folder, {recursive: true, force: true});
+      }
+      const difference = compareImages(picture(`web-${name}.png`), picture(`native-${name}.png`));
+      console.log(`# ${name}: ${(difference.differing * 100).toFixed(2)} % of the pixels differ, ` +
+                  `mean error ${difference.meanError.toFixed(2)}`);
+      assert.ok(difference.differing <= MOST_DIFFERING, `the ${name} differs in ${difference.differing}`);
+    }
+  });
+
+  test('a pack that cannot be downloaded is told on the page', async () => {
+    const other = await GamePage.open(browser, url, {blocked: (address) => address.includes('/packs/')});
+    await other.page.waitForFunction('!document.getElementById("problem").classList.contains("hidden")', {timeout: 60000});
+    const message = await other.page.evaluate('document.getElementById("problem-text").textContent');
+    assert.match(message, /could not be downloaded/);
+    assert.ok(other.consoleLines.some((line) => /\[E\] packs: .*could not be loaded/.test(line)), other.consoleLines.join('\n'));
+    assert.deepEqual(other.errors, []);
+    await other.page.close();
   });
 
   test('a hidden page sends the game to the background and a shown one brings it back', async () => {
