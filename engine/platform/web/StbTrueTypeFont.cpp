@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 
 namespace engine {
@@ -22,18 +24,38 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::clamp(value * 255.0f + 0.5f, 0.0f, 255.0f));
 }
 
+/// A font file's size and time of writing: a file replaced under the same name (a download of
+/// the whole font over a cut-down one) has another.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const std::string& path) {
+    std::string file = FileUtils::instance().fullPathForFilename(path);
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    stamp.written = std::filesystem::last_write_time(file, error);
+    return stamp;
+}
+
 } // namespace
 
 /// The bytes of one font file and stb's view of them, shared by every size.
 struct StbTrueTypeFont::FontFile {
     std::string bytes;
     stbtt_fontinfo info{};
+    FileStamp stamp;
 };
 
 std::shared_ptr<TrueTypeFont> StbTrueTypeFont::load(const std::string& path, int pointSize) {
     static std::map<std::string, std::weak_ptr<FontFile>> openFiles;
     std::shared_ptr<FontFile> file = openFiles[path].lock();
-    if (!file) {
+    FileStamp stamp = stampOf(path);
+    if (!file || file->stamp != stamp) {
         std::optional<std::string> bytes = FileUtils::instance().getStringFromFile(path);
         if (!bytes) {
             log::error(TAG, "cannot open the font %s: no such file", path.c_str());
@@ -41,6 +63,7 @@ std::shared_ptr<TrueTypeFont> StbTrueTypeFont::load(const std::string& path, int
         }
         file = std::make_shared<FontFile>();
         file->bytes = std::move(*bytes);
+        file->stamp = stamp;
         const auto* data = reinterpret_cast<const unsigned char*>(file->bytes.data());
         int offset = stbtt_GetFontOffsetForIndex(data, 0);
         if (offset < 0 || stbtt_InitFont(&file->info, data, offset) == 0) {

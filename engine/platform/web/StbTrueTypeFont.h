@@ -15,7 +15,8 @@ namespace engine {
 /// wide is the glyphs' shape grown by `n` pixels all round (smoothed at its edge), drawn under
 /// them; it makes the picture 2n pixels wider and higher, as on the desktop.
 ///
-/// The font file is read once and shared by every size of it.
+/// The font file is read once and shared by every size of it, until it is replaced by another
+/// (another size or time of writing).
 class StbTrueTypeFont : public TrueTypeFont {
 public:
     /// The loader for `TrueTypeFont::setLoader`; nullptr with a log line when the file cannot be

@@ -5,6 +5,7 @@
 #include "engine/platform/sdl/SdlTrueTypeFont.h"
 #include "engine/platform/web/StbImageCodec.h"
 #include "engine/platform/web/StbTrueTypeFont.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -81,3 +82,19 @@ TEST(StbServicesTest, TextIsDrawnInItsColourOverItsOutline) {
 }
 
 } // namespace
+
+TEST(StbServicesTest, AFontFileReplacedUnderItsNameIsReadAgain) {
+    const std::string hangul = std::string(ZERB_RESOURCE_ROOT) + "/fonts/NotoSansKR-Hangul.otf";
+    std::filesystem::path path = zerbtest::tempPath("stb-replaced-font.ttf");
+    std::filesystem::copy_file(FONT, path, std::filesystem::copy_options::overwrite_existing);
+    auto first = engine::StbTrueTypeFont::load(path.string(), 20);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->hasGlyph(U'한'));
+
+    std::filesystem::copy_file(hangul, path, std::filesystem::copy_options::overwrite_existing);
+    auto second = engine::StbTrueTypeFont::load(path.string(), 20);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->hasGlyph(U'한'));
+    EXPECT_FALSE(first->hasGlyph(U'한')) << "a font already open keeps its file";
+    std::filesystem::remove(path);
+}
