@@ -32,6 +32,12 @@ SDL_BlendMode sdlBlendMode(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+/// As sdlBlendMode; `opaque`: what is drawn has alpha 255 everywhere, so alpha blending would
+/// only replace the pixels under it, which a plain copy does for less.
+SDL_BlendMode sdlBlendMode(BlendMode blend, bool opaque) {
+    return opaque && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE : sdlBlendMode(blend);
+}
+
 bool near(float a, float b) {
     return std::fabs(a - b) <= ALIGN_EPSILON;
 }
@@ -145,6 +151,15 @@ uint8_t scaledAlpha(uint8_t alpha, float opacity) {
     return static_cast<uint8_t>(std::clamp(alpha * opacity + 0.5f, 0.0f, 255.0f));
 }
 
+bool isOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
+        if (rgba[alpha] != 255) {
+            return false;
+        }
+    }
+    return !rgba.empty();
+}
+
 } // namespace
 
 /// The SDL texture made for one engine texture, kept in the texture's renderer-data slot.
@@ -161,6 +176,10 @@ struct SdlRenderer::TextureData : Texture::RendererData {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     /// Where the picture is not transparent (accelerated renderers leave the rest out).
     OpaqueBounds opaqueBounds;
+    /// Every texel is fully opaque (a floor's tiles): drawn at full opacity with alpha blending,
+    /// the picture replaces what lies under it, so it is copied without blending, which costs
+    /// less and gives the same pixels.
+    bool opaque = false;
 
     ~TextureData() override;
 };
@@ -564,7 +583,7 @@ void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pix
         destination = {centreX - destination.h * 0.5f, centreY - destination.w * 0.5f, destination.h,
                        destination.w};
     }
-    setTextureState(*data, color, blend);
+    setTextureState(*data, color, blend, color.a == 255);
     SDL_RenderCopyExF(m_renderer, data->texture, &sourceRect, &destination, transposed ? 90 : 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -605,7 +624,7 @@ bool SdlRenderer::drawScaledCopy(TextureData& data, const PixelBox& source, cons
     if (clipped) {
         SDL_Rect sourceRect = toSdlRect(clipped->source);
         SDL_Rect destination = toSdlRect(clipped->screen);
-        SDL_SetTextureBlendMode(picture->texture, sdlBlendMode(blend));
+        SDL_SetTextureBlendMode(picture->texture, sdlBlendMode(blend, data.opaque && color.a == 255));
         SDL_SetTextureColorMod(picture->texture, modulation.r, modulation.g, modulation.b);
         SDL_SetTextureAlphaMod(picture->texture, color.a);
         SDL_RenderCopy(m_renderer, picture->texture, &sourceRect, &destination);
@@ -714,7 +733,9 @@ void SdlRenderer::flushBatch() {
         SDL_Texture* sdlTexture = nullptr;
         if (m_batch->texture) {
             // The vertex colours carry tint and opacity; the texture itself must not modulate.
-            setTextureState(*m_batch->texture, {255, 255, 255, 255}, m_batch->blend);
+            bool fullOpacity = std::all_of(m_batch->vertices.begin(), m_batch->vertices.end(),
+                                           [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
+            setTextureState(*m_batch->texture, {255, 255, 255, 255}, m_batch->blend, fullOpacity);
             sdlTexture = m_batch->texture->texture;
         } else {
             SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(m_batch->blend));
@@ -728,7 +749,8 @@ void SdlRenderer::flushBatch() {
     m_batch->indices.clear();
 }
 
-void SdlRenderer::setTextureState(TextureData& data, Color4B modulation, BlendMode blend) {
+void SdlRenderer::setTextureState(TextureData& data, Color4B modulation, BlendMode blend, bool fullOpacity) {
+    SDL_BlendMode sdlBlend = sdlBlendMode(blend, data.opaque && fullOpacity);
     if (modulation.r != data.modulation.r || modulation.g != data.modulation.g ||
         modulation.b != data.modulation.b) {
         SDL_SetTextureColorMod(data.texture, modulation.r, modulation.g, modulation.b);
@@ -737,7 +759,6 @@ void SdlRenderer::setTextureState(TextureData& data, Color4B modulation, BlendMo
         SDL_SetTextureAlphaMod(data.texture, modulation.a);
     }
     data.modulation = modulation;
-    SDL_BlendMode sdlBlend = sdlBlendMode(blend);
     if (sdlBlend != data.blend) {
         SDL_SetTextureBlendMode(data.texture, sdlBlend);
         data.blend = sdlBlend;
@@ -802,6 +823,7 @@ SdlRenderer::TextureData* SdlRenderer::textureDataFor(Texture* texture) {
     data->antiAlias = texture->isAntiAlias();
     SDL_SetTextureScaleMode(data->texture, data->antiAlias ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     data->opaqueBounds = m_software ? OpaqueBounds() : OpaqueBounds(w, h, rgba);
+    data->opaque = isOpaque(rgba);
     data->failed = false;
     texture->releasePixels();
     return data;

@@ -117,7 +117,8 @@ private:
     PixelBox visibleBox() const;
     /// The SDL side of `texture`, uploaded now if needed; nullptr when it has no pixels.
     TextureData* textureDataFor(Texture* texture);
-    void setTextureState(TextureData& data, Color4B modulation, BlendMode blend);
+    /// `fullOpacity`: everything drawn with this state has alpha 255 after tint and opacity.
+    void setTextureState(TextureData& data, Color4B modulation, BlendMode blend, bool fullOpacity);
 
     SDL_Renderer* m_renderer;
     bool m_presentOnEndFrame;

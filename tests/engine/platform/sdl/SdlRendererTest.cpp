@@ -193,6 +193,27 @@ TEST_P(SdlRendererTest, AdditiveBlendAddsColours) {
     EXPECT_TRUE(colorNear(at(image, 800, 426), {100, 0, 0, 255}));
 }
 
+TEST_P(SdlRendererTest, OpaquePicturesBlendOnlyWhenSeeThrough) {
+    // Opaque pictures at full opacity replace what is under them; faded, or once their picture
+    // has clear pixels, they blend again.
+    m_scene->addChild(LayerColor::create(RED));
+    Texture* opaque = makeTexture(4, 4, [](int, int) { return BLUE; });
+    Sprite* plain = addSprite(opaque, {200, 426}, 20);
+    Sprite* faded = addSprite(makeTexture(4, 4, [](int, int) { return BLUE; }), {600, 426}, 20);
+    faded->setOpacity(128);
+    (void)plain;
+    RgbaImage image = m_target->renderFrame();
+    EXPECT_TRUE(colorNear(at(image, 200, 426), BLUE));
+    EXPECT_TRUE(colorNear(at(image, 600, 426), {127, 0, 128, 255}));
+
+    std::vector<uint8_t> halfClear;
+    for (int i = 0; i < 16; ++i) {
+        halfClear.insert(halfClear.end(), {0, 0, 255, 128});
+    }
+    opaque->updatePixels(4, 4, std::move(halfClear));
+    EXPECT_TRUE(colorNear(at(m_target->renderFrame(), 200, 426), {127, 0, 128, 255}));
+}
+
 TEST_P(SdlRendererTest, NestedClipRectanglesIntersect) {
     SdlRenderer& renderer = m_target->getRenderer();
     Director::instance().drawScene(renderer);
