@@ -81,6 +81,29 @@ struct WebGLRenderer::TextureData : Texture::RendererData {
 /// and leaves the (already deleted) GL texture alone.
 struct WebGLRenderer::TextureRegistry {
     std::unordered_set<TextureData*> live;
+    std::unordered_set<Target*> targets;
+};
+
+/// A texture as large as the canvas was when it was made, and the framebuffer that draws into it.
+struct WebGLRenderer::Target : RenderTarget {
+    std::weak_ptr<TextureRegistry> registry;
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+
+    void deleteGlObjects() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        framebuffer = 0;
+        texture = 0;
+    }
+    ~Target() override {
+        if (auto owner = registry.lock()) {
+            owner->targets.erase(this);
+            deleteGlObjects();
+        }
+    }
 };
 
 WebGLRenderer::TextureData::~TextureData() {
@@ -134,6 +157,9 @@ WebGLRenderer::WebGLRenderer() : m_textures(std::make_shared<TextureRegistry>())
 }
 
 WebGLRenderer::~WebGLRenderer() {
+    for (Target* target : m_textures->targets) {
+        target->deleteGlObjects();
+    }
     for (TextureData* data : m_textures->live) {
         glDeleteTextures(1, &data->texture);
         data->texture = 0;
@@ -191,17 +217,123 @@ void WebGLRenderer::beginFrame(Color4B clearColor) {
     glViewport(0, 0, static_cast<GLsizei>(m_outputSize.width), static_cast<GLsizei>(m_outputSize.height));
     glUniform2f(m_viewSizeUniform, m_outputSize.width, m_outputSize.height);
     applyClip();
-    glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
+    m_clearColor = clearColor;
+    clearToClearColor();
+}
+
+void WebGLRenderer::clearToClearColor() {
+    glClearColor(m_clearColor.r / 255.0f, m_clearColor.g / 255.0f, m_clearColor.b / 255.0f,
+                 m_clearColor.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void WebGLRenderer::endFrame() {
+    if (m_drawingIntoTarget) {
+        log::warn(TAG, "a render target was still drawn into at the end of the frame");
+        endRenderTarget();
+    }
     flushBatch();
     if (!m_clipStack.empty()) {
         log::warn(TAG, "%zu clip rectangles were not popped by the end of the frame", m_clipStack.size());
         m_clipStack.clear();
         applyClip();
     }
+}
+
+std::unique_ptr<RenderTarget> WebGLRenderer::createRenderTarget() {
+    if (!isReady() || m_targetsFailed || m_drawingIntoTarget) {
+        return nullptr;
+    }
+    auto target = std::make_unique<Target>();
+    target->registry = m_textures;
+    m_textures->targets.insert(target.get());
+    target->width = static_cast<int>(m_outputSize.width);
+    target->height = static_cast<int>(m_outputSize.height);
+    glGenTextures(1, &target->texture);
+    glBindTexture(GL_TEXTURE_2D, target->texture);
+    // Copied texel for pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, target->width, target->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glGenFramebuffers(1, &target->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->texture, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        // Drawing goes on directly; asking again every frame would only repeat the failure.
+        log::warn(TAG, "cannot make a %d x %d render target, drawing directly", target->width,
+                  target->height);
+        m_targetsFailed = true;
+        return nullptr;
+    }
+    return target;
+}
+
+WebGLRenderer::Target* WebGLRenderer::ownTarget(const RenderTarget& target) const {
+    auto* own = dynamic_cast<Target*>(const_cast<RenderTarget*>(&target));
+    if (own == nullptr || own->framebuffer == 0 || own->registry.lock() != m_textures ||
+        own->width != static_cast<int>(m_outputSize.width) ||
+        own->height != static_cast<int>(m_outputSize.height)) {
+        return nullptr;
+    }
+    return own;
+}
+
+bool WebGLRenderer::canUseRenderTarget(const RenderTarget& target) const {
+    return ownTarget(target) != nullptr;
+}
+
+void WebGLRenderer::beginRenderTarget(RenderTarget& target) {
+    Target* own = ownTarget(target);
+    if (own == nullptr || m_drawingIntoTarget) {
+        log::warn(TAG, "cannot draw into a render target of another renderer or canvas size, or while "
+                       "drawing into one");
+        return;
+    }
+    flushBatch();
+    glBindFramebuffer(GL_FRAMEBUFFER, own->framebuffer);
+    m_drawingIntoTarget = true;
+    m_outputClipStack.swap(m_clipStack);
+    m_clipStack.clear();
+    applyClip();
+    clearToClearColor();
+}
+
+void WebGLRenderer::endRenderTarget() {
+    if (!m_drawingIntoTarget) {
+        log::warn(TAG, "endRenderTarget without a matching beginRenderTarget");
+        return;
+    }
+    flushBatch();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_drawingIntoTarget = false;
+    m_clipStack.swap(m_outputClipStack);
+    m_outputClipStack.clear();
+    applyClip();
+}
+
+void WebGLRenderer::drawRenderTarget(RenderTarget& target) {
+    Target* own = ownTarget(target);
+    if (own == nullptr || m_drawingIntoTarget || visibleArea().isEmpty()) {
+        return;
+    }
+    flushBatch();
+    auto w = static_cast<float>(own->width);
+    auto h = static_cast<float>(own->height);
+    // Bottom-left, bottom-right, top-left, top-right; the texture's rows run from the bottom.
+    m_batch = {{0, h, 0, 0, 255, 255, 255, 255},
+               {w, h, 1, 0, 255, 255, 255, 255},
+               {0, 0, 0, 1, 255, 255, 255, 255},
+               {w, 0, 1, 1, 255, 255, 255, 255}};
+    m_batchTexture = own->texture;
+    glDisable(GL_BLEND);
+    flushBatch();
+    glEnable(GL_BLEND);
+    ++m_quadsThisFrame;
 }
 
 void WebGLRenderer::pushClipRect(const Rect& designRect) {

@@ -46,6 +46,15 @@ public:
     /// Draws what is batched; the browser shows the picture when the frame's task ends.
     void endFrame() override;
 
+    /// A texture of the canvas's size behind a framebuffer (nullptr, logged once, where the
+    /// context cannot make one).
+    std::unique_ptr<RenderTarget> createRenderTarget() override;
+    bool canUseRenderTarget(const RenderTarget& target) const override;
+    void beginRenderTarget(RenderTarget& target) override;
+    void endRenderTarget() override;
+    /// One unblended, unfiltered quad of the target's texture over the whole canvas.
+    void drawRenderTarget(RenderTarget& target) override;
+
     /// Quads not drawn in this frame because they lay outside the canvas or the clip rectangle.
     size_t getQuadsSkippedThisFrame() const { return m_quadsSkippedThisFrame; }
     /// Draw calls made in this frame (one per flushed batch).
@@ -54,6 +63,7 @@ public:
 private:
     struct TextureData;
     struct TextureRegistry;
+    struct Target;
     /// One corner as the shader reads it: pixel position, texture coordinates, colour.
     struct GpuVertex {
         float x, y, u, v;
@@ -72,6 +82,9 @@ private:
     /// The GL texture of `texture` (uploaded now if needed); 0 when it has no pixels.
     unsigned textureFor(Texture* texture);
     void bindBlend(BlendMode blend);
+    void clearToClearColor();
+    /// `target` as this renderer's own target; nullptr when it is not one (or no longer usable).
+    Target* ownTarget(const RenderTarget& target) const;
 
     unsigned m_program = 0;
     unsigned m_vertexBuffer = 0;
@@ -84,6 +97,10 @@ private:
     size_t m_quadsSkippedThisFrame = 0;
     size_t m_drawCallsThisFrame = 0;
     std::vector<PixelRect> m_clipStack;
+    /// The canvas's clip rectangles while a target is drawn into.
+    std::vector<PixelRect> m_outputClipStack;
+    bool m_drawingIntoTarget = false;
+    bool m_targetsFailed = false;
 
     unsigned m_batchTexture = 0;
     BlendMode m_batchBlend = BlendMode::Alpha;
