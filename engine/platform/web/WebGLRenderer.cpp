@@ -73,6 +73,9 @@ struct WebGLRenderer::TextureData : Texture::RendererData {
     uint64_t version = 0;
     bool antiAlias = true;
     bool failed = false;
+    /// Every texel is fully opaque (a floor's tiles): at full opacity with alpha blending the
+    /// picture only replaces what lies under it, so it is drawn without blending (same pixels).
+    bool opaque = false;
 
     ~TextureData() override;
 };
@@ -330,6 +333,7 @@ void WebGLRenderer::drawRenderTarget(RenderTarget& target) {
                {0, 0, 0, 1, 255, 255, 255, 255},
                {w, 0, 1, 1, 255, 255, 255, 255}};
     m_batchTexture = own->texture;
+    m_batchOpaque = false;
     glDisable(GL_BLEND);
     flushBatch();
     glEnable(GL_BLEND);
@@ -404,6 +408,7 @@ void WebGLRenderer::drawQuads(Texture* texture, const Quad* quads, size_t count,
     }
     m_batchTexture = glTexture;
     m_batchBlend = blend;
+    m_batchOpaque = texture && static_cast<TextureData*>(texture->getRendererData())->opaque;
     for (size_t i = 0; i < count; ++i) {
         const Quad& quad = quads[i];
         Vec2 pixels[4];
@@ -441,10 +446,19 @@ void WebGLRenderer::flushBatch() {
     if (!visibleArea().isEmpty()) {
         glBindTexture(GL_TEXTURE_2D, m_batchTexture);
         bindBlend(m_batchBlend);
+        bool replaces =
+            m_batchOpaque && m_batchBlend == BlendMode::Alpha &&
+            std::all_of(m_batch.begin(), m_batch.end(), [](const GpuVertex& v) { return v.a == 255; });
+        if (replaces) {
+            glDisable(GL_BLEND);
+        }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(GpuVertex)),
                      m_batch.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batch.size() / 4 * 6), GL_UNSIGNED_SHORT,
                        nullptr);
+        if (replaces) {
+            glEnable(GL_BLEND);
+        }
         ++m_drawCallsThisFrame;
     }
     m_batch.clear();
@@ -506,6 +520,10 @@ unsigned WebGLRenderer::textureFor(Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    data->opaque = true;
+    for (size_t alpha = 3; alpha < rgba.size() && data->opaque; alpha += 4) {
+        data->opaque = rgba[alpha] == 255;
+    }
     if (glGetError() != GL_NO_ERROR) {
         log::error(TAG, "cannot upload the %d x %d texture %s", w, h, texture->getPath().c_str());
         return 0;

@@ -104,6 +104,8 @@ private:
 
     unsigned m_batchTexture = 0;
     BlendMode m_batchBlend = BlendMode::Alpha;
+    /// The batch's texture is fully opaque.
+    bool m_batchOpaque = false;
     std::vector<GpuVertex> m_batch;
 
     std::shared_ptr<TextureRegistry> m_textures;
