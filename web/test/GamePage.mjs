@@ -1,6 +1,6 @@
 // Drives the web build of Zerb in Debian's Chromium through its DevTools protocol: opens the page,
-// runs frames, reads the game's state and touches the screen with real touch events, several
-// fingers at once. The browser test and the web figures build on it.
+// runs frames, reads the game's state, touches the screen with real touch events, several
+// fingers at once, and moves and clicks the mouse. The browser test and the web figures build on it.
 
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
@@ -172,6 +172,14 @@ export class GamePage {
     await this.session.send('Input.dispatchTouchEvent', {type, touchPoints});
     const seen = this.pageToDesign(point);
     this.touches.push({frame: await this.frame(), touch: phase, id: finger.gameId, x: seen.x, y: seen.y});
+  }
+
+  /// Moves the mouse to a design point, with `press` or `release` a button there ('left', 'right').
+  async mouse(x, y, {press = null, release = null} = {}) {
+    const point = this.designToPage(x, y);
+    await this.page.mouse.move(point.x, point.y);
+    if (press) await this.page.mouse.down({button: press});
+    if (release) await this.page.mouse.up({button: release});
   }
 
   /// A short tap on a design point: down, two frames, up.

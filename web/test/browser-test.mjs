@@ -1,9 +1,11 @@
 // The web build played in headless Chromium, as a player on a phone would: the title, a tap past
-// it, the help closed, a battle with both sticks held and moved at once until the robot falls, the
-// result, the home screen with the world ranking of a local ranking server, the saved state after
-// a reload and in a new tab, and the page hidden and shown again. The title and the battle are compared with the desktop's headless render of the
-// same frames, seed and input, and so is the title of a Japanese player and of a screen at twice the
-// density, each of which downloads only its own pictures; a pack that cannot be downloaded is told.
+// it, the help closed, a battle with both sticks held and moved at once, a rock aimed and launched
+// with the mouse as on a desktop, the battle on until the robot falls, the result, the home screen
+// with the world ranking of a local ranking server, the saved state after a reload and in a new
+// tab, and the page hidden and shown again. The title and the battle are compared with the
+// desktop's headless render of the same frames, seed and input, and so is the title of a Japanese
+// player and of a screen at twice the density, each of which downloads only its own pictures and
+// reads the page's messages in its language; a pack that cannot be downloaded is told.
 //
 //   node web/test/browser-test.mjs [SITE] [RANKING_SERVER] [ZERB]
 // (defaults: build-web/site, build/server/zerb-ranking-server, build/host/zerb). Pictures go to
@@ -32,12 +34,20 @@ const LANGUAGE = 'en';
 const USER_ID_KEY = 'vunefvwefvbiwurhviuhriuhreuhvruhrufh';
 /// At most this share of the pixels may differ from the desktop's picture of the same frame.
 const MOST_DIFFERING = 0.03;
+/// The tags of the rock the robot charges and of a launched one, in the arena.
+const ROCK_CHARGING = 1000003;
+const ROCK_LAUNCHED = 1000004;
 /// Ten minutes of game time: the robot falls long before.
 const LONGEST_BATTLE = 60 * 600;
 
 const hasNode = (state, test) => nodesOf(state.scene).some(test);
 const findNode = (state, test) => nodesOf(state.scene).find(test);
 const picture = (name) => join(output, name);
+/// The rocks rolling in the arena, at their places on the map.
+const rocksOf = (state) => nodesOf(state.scene).filter((n) => n.tag === ROCK_LAUNCHED);
+const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+/// Degrees between two directions given in degrees, 0 … 180.
+const angleBetween = (a, b) => Math.abs(((((a - b) % 360) + 540) % 360) - 180);
 
 describe('Zerb in the browser', () => {
   let servers;
@@ -80,7 +90,7 @@ describe('Zerb in the browser', () => {
     assert.ok(!hasNode(await game.state(), (n) => n.class === 'SceneHelp'), 'the help has closed');
   });
 
-  test('both sticks steer together and the battle runs to the result screen', async () => {
+  test('both sticks steer together', async () => {
     const state = await game.state();
     const sticks = nodesOf(state.scene).filter((n) => n.class === 'PartsGameControllerSprite');
     assert.equal(sticks.length, 2);
@@ -103,7 +113,45 @@ describe('Zerb in the browser', () => {
     await game.touch('ended', 0, move.x + 70, move.y);
     assert.notDeepEqual([held.battle.AngleLeft, held.battle.AngleRight], [start.AngleLeft, start.AngleRight],
                         'the two sticks turned the robot and its aim');
+  });
 
+  test('the mouse aims a rock from the robot at the pointer and launches it', async () => {
+    // The last rock of the sticks has to come back first.
+    await game.stepUntil((s) => s.battle.RockRecastTimeCount <= 0, 600, 10);
+    const state = await game.state();
+    const robot = findNode(state, (n) => n.class === 'PartsGameCharacterSprite');
+    const [x, y, w, h] = robot.box;
+    const onScreen = {x: x + w / 2, y: y + h / 2};
+    // Up and to the right, slanted so that a mirrored or unsquashed aim shows, over open grass.
+    const pointer = {x: onScreen.x + 200, y: onScreen.y + 120};
+    const towards = Math.atan2(120, 200);
+
+    await game.mouse(pointer.x, pointer.y, {press: 'right'});
+    await game.step(20, 10);
+    const charging = (await game.state()).battle;
+    assert.ok(charging.IsTappedRight, 'the right button holds the attack stick');
+    assert.ok(hasNode(await game.state(), (n) => n.tag === ROCK_CHARGING), 'a rock charges');
+    // The rock's vertical steps are squashed by 0.8: the stick's angle is of the unsquashed offset.
+    const aimed = Math.atan2((pointer.y - onScreen.y) / 0.8, pointer.x - onScreen.x) * 180 / Math.PI;
+    assert.ok(angleBetween(charging.AngleRight, aimed) < 3, `aimed at ${charging.AngleRight}°, not ${aimed}°`);
+
+    await game.mouse(pointer.x, pointer.y, {release: 'right'});
+    await game.step(2, 2);
+    const launched = await game.state();
+    assert.ok(!launched.battle.IsTappedRight, 'the release lets go of the stick');
+    const robotInMap = findNode(launched, (n) => n.class === 'PartsGameCharacterSprite');
+    const nearest = (rocks, to) => rocks.reduce((a, b) => (distance(a, to) <= distance(b, to) ? a : b), rocks[0]);
+    const rock = nearest(rocksOf(launched), robotInMap);
+    assert.ok(rock && distance(rock, robotInMap) < 100, 'the release launches a rock from the robot');
+    await game.step(6, 6);
+    const rolled = nearest(rocksOf(await game.state()), rock);
+    const travelled = Math.atan2(rolled.y - rock.y, rolled.x - rock.x) * 180 / Math.PI;
+    assert.ok(distance(rolled, rock) > 5, 'the rock rolls');
+    assert.ok(angleBetween(travelled, towards * 180 / Math.PI) < 5, `the rock rolls at ${travelled}°`);
+    await game.screenshot(picture('web-battle-mouse.png'));
+  });
+
+  test('the battle runs to the result screen', async () => {
     const result = await game.stepUntil((s) => hasNode(s, (n) => n.class === 'SceneResult'), LONGEST_BATTLE, 300);
     assert.ok(result, 'the robot falls and the result screen opens');
     await game.screenshot(picture('web-result.png'));
@@ -179,6 +227,9 @@ describe('Zerb in the browser', () => {
       assert.equal(screenOf(await other.state()), 'SceneTitle');
       const frame = await other.frame();
       await other.screenshot(picture(`web-${name}.png`));
+      const loading = await other.page.evaluate('document.getElementById("loading-text").textContent');
+      assert.match(loading, lang === 'ja' ? /^読み込み中… [\d.]+ \/ [\d.]+ MB$/ : /^Loading… [\d.]+ of [\d.]+ MB$/);
+      assert.equal(await other.page.evaluate('document.documentElement.lang'), lang);
       const packs = other.requests.filter((path) => path.startsWith('/packs/')).sort();
       assert.deepEqual(packs, [`/packs/${lang}-${scale}x.pack`, `/packs/${scale}x.pack`].sort());
       game.errors.push(...other.errors);
@@ -206,6 +257,7 @@ describe('Zerb in the browser', () => {
     await other.page.waitForFunction('!document.getElementById("problem").classList.contains("hidden")', {timeout: 60000});
     const message = await other.page.evaluate('document.getElementById("problem-text").textContent');
     assert.match(message, /could not be downloaded/);
+    assert.equal(await other.page.evaluate('document.querySelector("#problem h1").textContent'), 'Zerb cannot start');
     assert.ok(other.consoleLines.some((line) => /\[E\] packs: .*could not be loaded/.test(line)), other.consoleLines.join('\n'));
     assert.deepEqual(other.errors, []);
     await other.page.close();

@@ -1,6 +1,7 @@
 #include "engine/platform/web/GamepadInput.h"
 
 #include "engine/base/Log.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/VirtualSticks.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ void GamepadInput::update(const std::vector<GamepadSample>& pads) {
             state.left = left;
             state.right = right;
             m_steering = static_cast<int>(slot);
+            // A resting stick drifts a little; only a push past the dead zone is the player's.
+            if (left.length() >= VirtualSticks::DEAD_ZONE || right.length() >= VirtualSticks::DEAD_ZONE) {
+                LastInputDevice::noteUsed(InputDevice::Gamepad);
+            }
         }
         if (m_steering == static_cast<int>(slot)) {
             steer(state);
@@ -65,6 +70,9 @@ void GamepadInput::steer(const PadState& pad) {
 }
 
 void GamepadInput::pressOnChange(bool before, bool now, KeyCode key) {
+    if (now && !before) {
+        LastInputDevice::noteUsed(InputDevice::Gamepad);
+    }
     if (before != now) {
         m_dispatchKey(key, now);
     }

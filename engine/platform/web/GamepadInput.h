@@ -25,7 +25,8 @@ struct GamepadSample {
 
 /// Turns gamepad samples into what the desktop makes of a controller: the two analogue sticks
 /// steer the on-screen sticks bound to them through VirtualSticks (the pad moved last steers),
-/// A presses Enter, B and Start press Escape (each once per press).
+/// A presses Enter, B and Start press Escape (each once per press). Every button press and every
+/// stick pushed past the dead zone counts as the gamepad's use (LastInputDevice).
 class GamepadInput {
 public:
     using KeyDispatch = std::function<void(KeyCode key, bool pressed)>;

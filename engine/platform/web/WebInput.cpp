@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-constexpr int MOUSE_FINGER = 0;
-constexpr int LEFT_BUTTON = 0;
+/// The DOM's numbers of the mouse buttons.
+constexpr int LEFT_BUTTON = 0, RIGHT_BUTTON = 2;
 /// The standard layout's stick axes and buttons.
 constexpr int AXIS_LEFT_X = 0, AXIS_LEFT_Y = 1, AXIS_RIGHT_X = 2, AXIS_RIGHT_Y = 3;
 constexpr int BUTTON_A = 0, BUTTON_B = 1, BUTTON_START = 9;
@@ -41,10 +41,21 @@ GamepadSample sampleOf(const EmscriptenGamepadEvent& pad) {
     return sample;
 }
 
+MouseButton mouseButton(unsigned short button) {
+    switch (button) {
+    case LEFT_BUTTON:
+        return MouseButton::Left;
+    case RIGHT_BUTTON:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Other;
+    }
+}
+
 } // namespace
 
 WebInput::WebInput(TouchTracker& touches, VirtualSticks& sticks, std::string canvasSelector)
-    : m_touches(touches), m_sticks(sticks), m_canvas(std::move(canvasSelector)),
+    : m_touches(touches), m_sticks(sticks), m_canvas(std::move(canvasSelector)), m_mouse(touches, sticks),
       m_gamepads(sticks, dispatchKey) {
     const char* canvas = m_canvas.c_str();
     emscripten_set_mousedown_callback(canvas, this, true, onMouse);
@@ -79,26 +90,18 @@ Vec2 WebInput::cssToDesign(long x, long y) const {
 int WebInput::onMouse(int eventType, const EmscriptenMouseEvent* event, void* self) {
     auto& input = *static_cast<WebInput*>(self);
     Vec2 point = input.cssToDesign(event->clientX, event->clientY);
-    bool down = input.m_touches.isDown(MOUSE_FINGER);
+    bool held = input.m_touches.isDown(MousePointer::MOUSE_FINGER) || input.m_mouse.isAiming();
     switch (eventType) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (event->button == LEFT_BUTTON && !down) {
-            LastInputDevice::noteUsed(InputDevice::Mouse);
-            input.m_touches.handle(TouchPhase::Began, MOUSE_FINGER, point);
-        }
+        input.m_mouse.press(mouseButton(event->button), point);
         return true;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
-        if (down) {
-            input.m_touches.handle(TouchPhase::Moved, MOUSE_FINGER, point);
-        }
+        input.m_mouse.move(point);
         // Moves over the rest of the page are the page's.
-        return down;
+        return held;
     case EMSCRIPTEN_EVENT_MOUSEUP:
-        if (event->button == LEFT_BUTTON && down) {
-            input.m_touches.handle(TouchPhase::Ended, MOUSE_FINGER, point);
-            return true;
-        }
-        return false;
+        input.m_mouse.release(mouseButton(event->button), point);
+        return held;
     default:
         return false;
     }
@@ -175,6 +178,7 @@ void WebInput::pollGamepads() {
 }
 
 void WebInput::releaseAll() {
+    m_mouse.releaseAll();
     m_gamepads.releaseAll();
     m_sticks.releaseAll(m_touches);
     m_touches.liftAll(TouchPhase::Ended);

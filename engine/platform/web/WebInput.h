@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/FingerIdMap.h"
+#include "engine/input/MousePointer.h"
 #include "engine/platform/web/GamepadInput.h"
 
 #include <string>
@@ -15,11 +16,14 @@ namespace engine {
 class TouchTracker;
 class VirtualSticks;
 
-/// Turns the page's input events into what the game sees, as the desktop does: the left mouse
-/// button is finger 0, each finger on a touch screen gets a small id from 1 up (several at once,
-/// so both sticks work together), keys arrive pressed and released without repeats (WASD and the
-/// arrows steer the virtual sticks instead), and gamepads steer the sticks and press Enter and
-/// Escape (GamepadInput).
+/// Turns the page's input events into what the game sees, as the desktop does: the mouse works as
+/// MousePointer says (the left button is finger 0; where the game lets a stick be aimed, the right
+/// button, or the left one away from sticks and buttons, aims it at the pointer), each finger on a
+/// touch screen gets a small id from 1 up (several at once, so both sticks work together), keys
+/// arrive pressed and released without repeats (WASD and the arrows steer the virtual sticks
+/// instead), and gamepads steer the sticks and press Enter and Escape (GamepadInput). A touch
+/// screen's fingers stay fingers: the browser makes no mouse events of them, as the touches'
+/// default actions are prevented.
 ///
 /// The canvas must cover the page from its top-left corner: positions are taken in the page's
 /// CSS pixels and scaled to the canvas's pixels. Touches on the canvas do not scroll or zoom the
@@ -52,6 +56,7 @@ private:
     TouchTracker& m_touches;
     VirtualSticks& m_sticks;
     std::string m_canvas;
+    MousePointer m_mouse;
     FingerIdMap m_fingers;
     GamepadInput m_gamepads;
     float m_pixelsPerCssPixel = 1.0f;

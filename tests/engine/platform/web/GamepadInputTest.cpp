@@ -1,5 +1,6 @@
 #include "engine/platform/web/GamepadInput.h"
 
+#include "engine/input/InputDevice.h"
 #include "engine/input/VirtualSticks.h"
 #include "support/TwoStickBindings.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 using engine::GamepadInput;
 using engine::GamepadSample;
+using engine::InputDevice;
 using engine::KeyCode;
 using engine::Vec2;
 using engine::VirtualSticks;
@@ -66,6 +68,28 @@ TEST_F(GamepadInputTest, ButtonsPressEnterAndEscapeOncePerPressAndOtherLayoutsAr
     other.update({unknown});
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(sticks.getDirection(0), (Vec2{}));
+}
+
+TEST_F(GamepadInputTest, PushesAndPressesCountAsThePadsUseButDriftDoesNot) {
+    using engine::LastInputDevice;
+    LastInputDevice::setExpected(InputDevice::Mouse);
+    input.update({pad({0.1f, 0.05f})});
+    EXPECT_EQ(LastInputDevice::get(), InputDevice::Mouse) << "a resting stick's drift";
+    input.update({pad({0.1f, 0.05f}, {0, 0.9f})});
+    EXPECT_EQ(LastInputDevice::get(), InputDevice::Gamepad);
+
+    LastInputDevice::noteUsed(InputDevice::Keyboard);
+    input.update({pad({0.1f, 0.05f}, {0, 0.9f})});
+    EXPECT_EQ(LastInputDevice::get(), InputDevice::Keyboard) << "a stick held where it was";
+    GamepadSample pressed = pad({0.1f, 0.05f}, {0, 0.9f});
+    pressed.buttonB = true;
+    input.update({pressed});
+    EXPECT_EQ(LastInputDevice::get(), InputDevice::Gamepad);
+
+    LastInputDevice::noteUsed(InputDevice::Touch);
+    pressed.buttonB = false;
+    input.update({pressed});
+    EXPECT_EQ(LastInputDevice::get(), InputDevice::Touch) << "a release";
 }
 
 TEST_F(GamepadInputTest, GoingToTheBackgroundLetsGoUntilAPadMovesAgain) {
