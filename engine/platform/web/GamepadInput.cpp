@@ -1,13 +1,10 @@
 #include "engine/platform/web/GamepadInput.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/InputDevice.h"
-#include "engine/input/VirtualSticks.h"
 
 namespace engine {
 
-GamepadInput::GamepadInput(VirtualSticks& sticks, KeyDispatch dispatchKey)
-    : m_sticks(sticks), m_dispatchKey(std::move(dispatchKey)) {}
+GamepadInput::GamepadInput(TouchTracker& touches, VirtualSticks& sticks) : m_controls(touches, sticks) {}
 
 void GamepadInput::update(const std::vector<GamepadSample>& pads) {
     if (m_pads.size() < pads.size()) {
@@ -21,9 +18,13 @@ void GamepadInput::update(const std::vector<GamepadSample>& pads) {
             log::info("input", usable ? "gamepad %zu connected" : "gamepad %zu disconnected", slot);
         }
         if (!usable) {
+            if (state.connected) {
+                // Its held buttons are let go, and the sticks if it steered.
+                pressButtons(state, GamepadSample{});
+            }
             if (m_steering == static_cast<int>(slot)) {
                 m_steering = -1;
-                steer(PadState{});
+                steer(PadState{}, true, true);
             }
             state = PadState{};
             continue;
@@ -32,24 +33,16 @@ void GamepadInput::update(const std::vector<GamepadSample>& pads) {
         // The browser's y axes grow downwards; the sticks' grow upwards.
         Vec2 left{sample.leftStick.x, -sample.leftStick.y};
         Vec2 right{sample.rightStick.x, -sample.rightStick.y};
-        if (left != state.left || right != state.right) {
-            state.left = left;
-            state.right = right;
+        bool leftChanged = left != state.left;
+        bool rightChanged = right != state.right;
+        state.left = left;
+        state.right = right;
+        if (leftChanged || rightChanged) {
+            bool tookOver = m_steering != static_cast<int>(slot);
             m_steering = static_cast<int>(slot);
-            // A resting stick drifts a little; only a push past the dead zone is the player's.
-            if (left.length() >= VirtualSticks::DEAD_ZONE || right.length() >= VirtualSticks::DEAD_ZONE) {
-                LastInputDevice::noteUsed(InputDevice::Gamepad);
-            }
+            steer(state, leftChanged || tookOver, rightChanged || tookOver);
         }
-        if (m_steering == static_cast<int>(slot)) {
-            steer(state);
-        }
-        pressOnChange(state.a, sample.buttonA, KeyCode::Enter);
-        pressOnChange(state.b, sample.buttonB, KeyCode::Escape);
-        pressOnChange(state.start, sample.buttonStart, KeyCode::Escape);
-        state.a = sample.buttonA;
-        state.b = sample.buttonB;
-        state.start = sample.buttonStart;
+        pressButtons(state, sample);
     }
 }
 
@@ -58,23 +51,33 @@ void GamepadInput::releaseAll() {
         state.left = {};
         state.right = {};
     }
-    if (m_steering >= 0) {
-        steer(PadState{});
-    }
     m_steering = -1;
+    m_controls.releaseAll();
 }
 
-void GamepadInput::steer(const PadState& pad) {
-    m_sticks.setPadStickDirection(PadStick::Left, pad.left);
-    m_sticks.setPadStickDirection(PadStick::Right, pad.right);
-}
-
-void GamepadInput::pressOnChange(bool before, bool now, KeyCode key) {
-    if (now && !before) {
-        LastInputDevice::noteUsed(InputDevice::Gamepad);
+void GamepadInput::steer(const PadState& pad, bool leftChanged, bool rightChanged) {
+    if (leftChanged) {
+        m_controls.setStick(PadStick::Left, pad.left);
     }
-    if (before != now) {
-        m_dispatchKey(key, now);
+    if (rightChanged) {
+        m_controls.setStick(PadStick::Right, pad.right);
+    }
+}
+
+void GamepadInput::pressButtons(PadState& state, const GamepadSample& sample) {
+    pressOnChange(state.a, sample.buttonA, PadButton::A);
+    pressOnChange(state.b, sample.buttonB, PadButton::B);
+    pressOnChange(state.start, sample.buttonStart, PadButton::Start);
+    pressOnChange(state.up, sample.dpadUp, PadButton::Up);
+    pressOnChange(state.down, sample.dpadDown, PadButton::Down);
+    pressOnChange(state.leftButton, sample.dpadLeft, PadButton::Left);
+    pressOnChange(state.rightButton, sample.dpadRight, PadButton::Right);
+}
+
+void GamepadInput::pressOnChange(bool& held, bool now, PadButton button) {
+    if (held != now) {
+        held = now;
+        m_controls.setButton(button, now);
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/input/KeyCode.h"
+#include "engine/ui/GamepadControls.h"
 
-#include <functional>
 #include <vector>
 
 namespace engine {
 
+class TouchTracker;
 class VirtualSticks;
 
 /// One gamepad as the browser's Gamepad API reports it in one frame, in its "standard" layout.
@@ -21,23 +21,25 @@ struct GamepadSample {
     bool buttonA = false;
     bool buttonB = false;
     bool buttonStart = false;
+    bool dpadUp = false;
+    bool dpadDown = false;
+    bool dpadLeft = false;
+    bool dpadRight = false;
 };
 
-/// Turns gamepad samples into what the desktop makes of a controller: the two analogue sticks
-/// steer the on-screen sticks bound to them through VirtualSticks (the pad moved last steers),
-/// A presses Enter, B and Start press Escape (each once per press). Every button press and every
-/// stick pushed past the dead zone counts as the gamepad's use (LastInputDevice).
+/// Turns the browser's gamepad samples into what a gamepad does in every backend
+/// (GamepadControls): the two analogue sticks steer the on-screen sticks bound to them or move a
+/// menu's focus, A presses, B and Start go back, the d-pad moves the focus. The pad whose sticks
+/// moved last steers; every pad's buttons work.
 class GamepadInput {
 public:
-    using KeyDispatch = std::function<void(KeyCode key, bool pressed)>;
-
-    /// `sticks` must outlive this object; `dispatchKey` delivers the buttons' keys.
-    GamepadInput(VirtualSticks& sticks, KeyDispatch dispatchKey);
+    /// `touches` and `sticks` must outlive this object.
+    GamepadInput(TouchTracker& touches, VirtualSticks& sticks);
 
     /// The samples of every gamepad slot, in slot order, taken once per frame.
     void update(const std::vector<GamepadSample>& pads);
-    /// Lets go of the on-screen sticks (the page went to the background); they follow a pad again
-    /// once one moves. Held buttons stay held: their release is still delivered.
+    /// Lets go of the on-screen sticks and of held buttons (the page went to the background); the
+    /// sticks follow a pad again once one moves.
     void releaseAll();
 
 private:
@@ -48,13 +50,18 @@ private:
         bool a = false;
         bool b = false;
         bool start = false;
+        bool up = false;
+        bool down = false;
+        bool leftButton = false;
+        bool rightButton = false;
     };
 
-    void steer(const PadState& pad);
-    void pressOnChange(bool before, bool now, KeyCode key);
+    /// Hands the steering pad's sticks to the controls; `changed` says which moved.
+    void steer(const PadState& pad, bool leftChanged, bool rightChanged);
+    void pressButtons(PadState& state, const GamepadSample& sample);
+    void pressOnChange(bool& held, bool now, PadButton button);
 
-    VirtualSticks& m_sticks;
-    KeyDispatch m_dispatchKey;
+    GamepadControls m_controls;
     std::vector<PadState> m_pads;
     /// The slot that steers, or −1.
     int m_steering = -1;

@@ -6,6 +6,7 @@
 #include "engine/input/TouchTracker.h"
 #include "engine/input/VirtualSticks.h"
 #include "engine/platform/web/WebKeys.h"
+#include "engine/ui/MenuFocus.h"
 
 #include <emscripten/html5.h>
 #include <string_view>
@@ -19,10 +20,7 @@ constexpr int LEFT_BUTTON = 0, RIGHT_BUTTON = 2;
 /// The standard layout's stick axes and buttons.
 constexpr int AXIS_LEFT_X = 0, AXIS_LEFT_Y = 1, AXIS_RIGHT_X = 2, AXIS_RIGHT_Y = 3;
 constexpr int BUTTON_A = 0, BUTTON_B = 1, BUTTON_START = 9;
-
-void dispatchKey(KeyCode key, bool pressed) {
-    Director::instance().getEventDispatcher().dispatchKey(key, pressed);
-}
+constexpr int DPAD_UP = 12, DPAD_DOWN = 13, DPAD_LEFT = 14, DPAD_RIGHT = 15;
 
 GamepadSample sampleOf(const EmscriptenGamepadEvent& pad) {
     GamepadSample sample;
@@ -38,6 +36,13 @@ GamepadSample sampleOf(const EmscriptenGamepadEvent& pad) {
     sample.buttonA = pad.digitalButton[BUTTON_A];
     sample.buttonB = pad.digitalButton[BUTTON_B];
     sample.buttonStart = pad.digitalButton[BUTTON_START];
+    // Some pads in the standard layout have no d-pad.
+    if (pad.numButtons > DPAD_RIGHT) {
+        sample.dpadUp = pad.digitalButton[DPAD_UP];
+        sample.dpadDown = pad.digitalButton[DPAD_DOWN];
+        sample.dpadLeft = pad.digitalButton[DPAD_LEFT];
+        sample.dpadRight = pad.digitalButton[DPAD_RIGHT];
+    }
     return sample;
 }
 
@@ -56,7 +61,7 @@ MouseButton mouseButton(unsigned short button) {
 
 WebInput::WebInput(TouchTracker& touches, VirtualSticks& sticks, std::string canvasSelector)
     : m_touches(touches), m_sticks(sticks), m_canvas(std::move(canvasSelector)), m_mouse(touches, sticks),
-      m_gamepads(sticks, dispatchKey) {
+      m_gamepads(touches, sticks) {
     const char* canvas = m_canvas.c_str();
     emscripten_set_mousedown_callback(canvas, this, true, onMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
@@ -93,6 +98,7 @@ int WebInput::onMouse(int eventType, const EmscriptenMouseEvent* event, void* se
     bool held = input.m_touches.isDown(MousePointer::MOUSE_FINGER) || input.m_mouse.isAiming();
     switch (eventType) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        MenuFocus::instance().clear();
         input.m_mouse.press(mouseButton(event->button), point);
         return true;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
@@ -117,6 +123,7 @@ int WebInput::onTouch(int eventType, const EmscriptenTouchEvent* event, void* se
         Vec2 point = input.cssToDesign(finger.clientX, finger.clientY);
         if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART) {
             LastInputDevice::noteUsed(InputDevice::Touch);
+            MenuFocus::instance().clear();
             int id = input.m_fingers.acquire(finger.identifier);
             if (!input.m_touches.isDown(id)) {
                 input.m_touches.handle(TouchPhase::Began, id, point);
@@ -153,8 +160,9 @@ int WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* s
         if (pressed) {
             LastInputDevice::noteUsed(InputDevice::Keyboard);
         }
-        if (!input.m_sticks.handleKey(key, pressed)) {
-            dispatchKey(key, pressed);
+        if (!input.m_sticks.handleKey(key, pressed) &&
+            !MenuFocus::instance().handleKey(key, pressed, input.m_touches)) {
+            Director::instance().getEventDispatcher().dispatchKey(key, pressed);
         }
     }
     // The arrows and the space bar would scroll the page, Tab would move the focus; shortcuts

@@ -21,7 +21,8 @@ class VirtualSticks;
 /// button, or the left one away from sticks and buttons, aims it at the pointer), each finger on a
 /// touch screen gets a small id from 1 up (several at once, so both sticks work together), keys
 /// arrive pressed and released without repeats (WASD and the arrows steer the virtual sticks
-/// instead), and gamepads steer the sticks and press Enter and Escape (GamepadInput). A touch
+/// where they can, else the arrows, Enter and Escape work the menus' focus, MenuFocus), and
+/// gamepads steer the sticks and work the menus (GamepadInput). A touch
 /// screen's fingers stay fingers: the browser makes no mouse events of them, as the touches'
 /// default actions are prevented.
 ///

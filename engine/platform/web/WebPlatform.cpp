@@ -8,6 +8,7 @@
 #include "engine/input/VirtualSticks.h"
 #include "engine/platform/web/WebGLRenderer.h"
 #include "engine/platform/web/WebInput.h"
+#include "engine/ui/MenuFocus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,7 @@ void WebPlatform::runFrame(float dt, bool draw) {
     Director& director = Director::instance();
     m_input->pollGamepads();
     VirtualSticks::instance().update(*m_touches);
+    MenuFocus::instance().update();
     // Frames in between are simulated only, as in the headless runner; nothing is drawn while
     // the context is lost.
     Renderer* renderer = m_contextLost ? nullptr : m_renderer.get();
