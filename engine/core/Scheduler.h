@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,16 +48,28 @@ public:
 private:
     struct Timer;
     struct TargetTimers;
+    static constexpr size_t NO_TARGET = static_cast<size_t>(-1);
 
-    TargetTimers* findTarget(const Node* target) const;
-    Timer* findTimer(const TargetTimers& timers, const std::string& key) const;
-    void fire(Timer& timer, float dt);
+    /// The index in m_targets of the target's live entry, or NO_TARGET.
+    size_t findTarget(const Node* target) const;
+    static Timer* findTimer(TargetTimers& timers, const std::string& key);
+    /// Counts `dt` into the timer; true when it fires in this frame.
+    static bool advance(Timer& timer, float dt);
+    /// Calls the timer's callback; the timer belongs to m_targets[targetIndex].
+    void fire(size_t targetIndex, Timer& timer);
+    void markRemoved(size_t targetIndex, Timer& timer);
+    void removeTarget(size_t targetIndex);
     void removeDeadEntries();
 
-    std::vector<std::unique_ptr<TargetTimers>> m_targets;
-    std::unordered_map<const Node*, TargetTimers*> m_targetsByNode;
+    /// Every target in the order of its first timer. Entries of removed targets stay in place (and
+    /// are skipped) until they are as many as the live ones, so that removing one target does not
+    /// move all the others each time.
+    std::vector<TargetTimers> m_targets;
+    std::unordered_map<const Node*, size_t> m_targetsByNode;
+    /// Targets whose removed timers are still to be erased, each once.
+    std::vector<size_t> m_targetsWithRemovedTimers;
+    size_t m_removedTargets = 0;
     bool m_updating = false;
-    bool m_needsCompaction = false;
 };
 
 } // namespace engine

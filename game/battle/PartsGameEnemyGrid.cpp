@@ -45,11 +45,21 @@ void PartsGameEnemyGrid::leave(const engine::Node* batch, PartsGameEnemySprite* 
 }
 
 void PartsGameEnemyGrid::move(PartsGameEnemySprite* enemy, engine::Vec2 from, engine::Vec2 to) {
-    if (keyOf(from) == keyOf(to)) {
+    if (keyOf(from) != keyOf(to)) {
+        erase(enemy, from);
+        insert(enemy, to);
         return;
     }
-    erase(enemy, from);
-    insert(enemy, to);
+    auto it = m_cells.find(keyOf(to));
+    if (it == m_cells.end()) {
+        return;
+    }
+    for (Entry& entry : it->second) {
+        if (entry.enemy == enemy) {
+            entry.position = to;
+            return;
+        }
+    }
 }
 
 int32_t PartsGameEnemyGrid::cellIndex(float coordinate) {
@@ -68,7 +78,7 @@ PartsGameEnemyGrid::CellKey PartsGameEnemyGrid::keyOf(engine::Vec2 position) {
 }
 
 void PartsGameEnemyGrid::insert(PartsGameEnemySprite* enemy, engine::Vec2 position) {
-    m_cells[keyOf(position)].push_back(enemy);
+    m_cells[keyOf(position)].push_back({enemy, position});
     ++m_count;
 }
 
@@ -77,8 +87,9 @@ void PartsGameEnemyGrid::erase(PartsGameEnemySprite* enemy, engine::Vec2 positio
     if (it == m_cells.end()) {
         return;
     }
-    std::vector<PartsGameEnemySprite*>& cell = it->second;
-    auto found = std::find(cell.begin(), cell.end(), enemy);
+    std::vector<Entry>& cell = it->second;
+    auto found =
+        std::find_if(cell.begin(), cell.end(), [&](const Entry& entry) { return entry.enemy == enemy; });
     if (found == cell.end()) {
         return;
     }
@@ -102,8 +113,8 @@ void PartsGameEnemyGrid::forEachIn(const engine::Rect& box, Visit visit) const {
             if (it == m_cells.end()) {
                 continue;
             }
-            for (PartsGameEnemySprite* enemy : it->second) {
-                visit(enemy);
+            for (const Entry& entry : it->second) {
+                visit(entry);
             }
         }
     }
@@ -124,9 +135,9 @@ void PartsGameEnemyGrid::sortInDrawingOrder(std::vector<PartsGameEnemySprite*>& 
 void PartsGameEnemyGrid::findLivingInside(const engine::Rect& box,
                                           std::vector<PartsGameEnemySprite*>& out) const {
     out.clear();
-    forEachIn(box, [&](PartsGameEnemySprite* enemy) {
-        if (enemy->getTag() == TAG_ENEMY && box.containsPoint(enemy->getPosition())) {
-            out.push_back(enemy);
+    forEachIn(box, [&](const Entry& entry) {
+        if (box.containsPoint(entry.position) && entry.enemy->getTag() == TAG_ENEMY) {
+            out.push_back(entry.enemy);
         }
     });
     sortInDrawingOrder(out);
@@ -141,12 +152,13 @@ void PartsGameEnemyGrid::findLivingTouching(const engine::Rect& box,
     float reachY = m_largestContent.height * 0.25f + 1;
     engine::Rect reach(box.getMinX() - reachX, box.getMinY() - reachY, box.size.width + 2 * reachX,
                        box.size.height + 2 * reachY);
-    forEachIn(reach, [&](PartsGameEnemySprite* enemy) {
+    forEachIn(reach, [&](const Entry& entry) {
+        PartsGameEnemySprite* enemy = entry.enemy;
         if (enemy->getTag() != TAG_ENEMY) {
             return;
         }
         const engine::Size& content = enemy->getContentSize();
-        const engine::Vec2& position = enemy->getPosition();
+        const engine::Vec2& position = entry.position;
         engine::Rect enemyBox(position.x - content.width * 0.25f, position.y - content.height * 0.25f,
                               content.width * 0.5f, content.height * 0.5f);
         if (enemyBox.intersectsRect(box)) {

@@ -21,8 +21,9 @@ class PartsGameEnemySprite;
 /// while at least one bug is listed in it.
 class PartsGameEnemyGrid {
 public:
-    /// Cell edge in design points: larger than any bug's box, so a box spans at most 2 × 2 cells.
-    static constexpr float CELL_SIZE = 128;
+    /// Cell edge in design points, about the size of a bug's box: a search looks into 2 × 2 to
+    /// 3 × 3 cells and reads few bugs that stand outside its box.
+    static constexpr float CELL_SIZE = 64;
 
     /// The grid of `batch`, or nullptr when no bug of it is listed.
     static PartsGameEnemyGrid* find(const engine::Node* batch);
@@ -44,17 +45,24 @@ public:
 private:
     using CellKey = uint64_t;
 
+    /// A listed bug and its position, kept beside it so that a search reads the bug itself only
+    /// when it stands in the box.
+    struct Entry {
+        PartsGameEnemySprite* enemy;
+        engine::Vec2 position;
+    };
+
     static CellKey keyOf(engine::Vec2 position);
     static CellKey keyOf(int32_t column, int32_t row);
     static int32_t cellIndex(float coordinate);
     void insert(PartsGameEnemySprite* enemy, engine::Vec2 position);
     void erase(PartsGameEnemySprite* enemy, engine::Vec2 position);
-    /// Calls `visit` for every listed bug in the cells that `box` covers.
+    /// Calls `visit` for the entry of every listed bug in the cells that `box` covers.
     template <class Visit>
     void forEachIn(const engine::Rect& box, Visit visit) const;
     static void sortInDrawingOrder(std::vector<PartsGameEnemySprite*>& enemies);
 
-    std::unordered_map<CellKey, std::vector<PartsGameEnemySprite*>> m_cells;
+    std::unordered_map<CellKey, std::vector<Entry>> m_cells;
     size_t m_count = 0;
     /// The largest content size of a listed bug: how far a bug's box may reach from its cell.
     engine::Size m_largestContent;

@@ -1,3 +1,4 @@
+#include "engine/core/Scheduler.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "support/EngineTest.h"
@@ -131,4 +132,43 @@ TEST_F(SchedulerTest, UpdateRunsEveryFrame) {
     counter->unscheduleUpdate();
     step();
     EXPECT_EQ(counter->updates, 4);
+}
+
+TEST_F(SchedulerTest, TargetsKeepTheirOrderAndTheirOwnTimersWhileOthersComeAndGo) {
+    // Twelve nodes tick every frame and note who ticked; every third one leaves the scene, one is
+    // paused, one stops its timer and a newcomer joins, several times over.
+    std::vector<int> ticks;
+    std::vector<Node*> nodes;
+    auto addTicker = [&](int id) {
+        Node* ticker = Node::create();
+        scene->addChild(ticker);
+        ticker->schedule([&ticks, id](float) { ticks.push_back(id); }, 0, "tick");
+        nodes.push_back(ticker);
+    };
+    for (int id = 0; id < 12; ++id) {
+        addTicker(id);
+    }
+    auto tickedIn = [&](int frames) {
+        ticks.clear();
+        step(frames);
+        return ticks;
+    };
+    EXPECT_EQ(tickedIn(1), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    for (int id : {0, 3, 6, 9}) {
+        nodes[id]->removeFromParent();
+    }
+    nodes[4]->pause();
+    nodes[7]->unschedule("tick");
+    addTicker(12);
+    EXPECT_EQ(tickedIn(1), (std::vector<int>{1, 2, 5, 8, 10, 11, 12}));
+
+    nodes[4]->resume();
+    for (int id : {1, 2, 5, 10}) {
+        nodes[id]->removeFromParent();
+    }
+    EXPECT_EQ(tickedIn(2), (std::vector<int>{4, 8, 11, 12, 4, 8, 11, 12}));
+    EXPECT_TRUE(nodes[11]->isScheduled("tick"));
+    EXPECT_FALSE(nodes[7]->isScheduled("tick"));
+    EXPECT_EQ(Director::instance().getScheduler().getTimerCount(), 4u);
 }
