@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -17,6 +18,10 @@ std::unordered_map<const engine::Node*, std::unique_ptr<PartsGameEnemyGrid>>& gr
 
 } // namespace
 
+PartsGameEnemyGrid::PartsGameEnemyGrid(engine::Size area)
+    : m_columns(cellsAlong(area.width)), m_rows(cellsAlong(area.height)),
+      m_cells(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows)) {}
+
 PartsGameEnemyGrid* PartsGameEnemyGrid::find(const engine::Node* batch) {
     auto it = grids().find(batch);
     return it == grids().end() ? nullptr : it->second.get();
@@ -25,7 +30,8 @@ PartsGameEnemyGrid* PartsGameEnemyGrid::find(const engine::Node* batch) {
 void PartsGameEnemyGrid::enter(const engine::Node* batch, PartsGameEnemySprite* enemy) {
     std::unique_ptr<PartsGameEnemyGrid>& grid = grids()[batch];
     if (!grid) {
-        grid = std::make_unique<PartsGameEnemyGrid>();
+        const engine::Node* map = batch->getParent();
+        grid = std::make_unique<PartsGameEnemyGrid>(map != nullptr ? map->getContentSize() : engine::Size{});
     }
     grid->insert(enemy, enemy->getPosition());
     const engine::Size& content = enemy->getContentSize();
@@ -45,16 +51,13 @@ void PartsGameEnemyGrid::leave(const engine::Node* batch, PartsGameEnemySprite* 
 }
 
 void PartsGameEnemyGrid::move(PartsGameEnemySprite* enemy, engine::Vec2 from, engine::Vec2 to) {
-    if (keyOf(from) != keyOf(to)) {
+    size_t cell = cellOf(to);
+    if (cellOf(from) != cell) {
         erase(enemy, from);
         insert(enemy, to);
         return;
     }
-    auto it = m_cells.find(keyOf(to));
-    if (it == m_cells.end()) {
-        return;
-    }
-    for (Entry& entry : it->second) {
+    for (Entry& entry : m_cells[cell]) {
         if (entry.enemy == enemy) {
             entry.position = to;
             return;
@@ -62,32 +65,35 @@ void PartsGameEnemyGrid::move(PartsGameEnemySprite* enemy, engine::Vec2 from, en
     }
 }
 
-int32_t PartsGameEnemyGrid::cellIndex(float coordinate) {
-    // Far-off or broken coordinates share the outermost cells instead of overflowing the index.
-    constexpr float LIMIT = 1.0e7f;
-    float clamped = std::isnan(coordinate) ? 0.0f : std::clamp(coordinate, -LIMIT, LIMIT);
-    return static_cast<int32_t>(std::floor(clamped / CELL_SIZE));
+int32_t PartsGameEnemyGrid::cellsAlong(float length) {
+    // A map without a size (or a broken one) gets a single cell: slow, but the same answers.
+    if (!(length > 0)) {
+        return 1;
+    }
+    return static_cast<int32_t>(
+        std::min(std::ceil(length / CELL_SIZE), static_cast<float>(MAX_CELLS_PER_SIDE)));
 }
 
-PartsGameEnemyGrid::CellKey PartsGameEnemyGrid::keyOf(int32_t column, int32_t row) {
-    return (static_cast<CellKey>(static_cast<uint32_t>(column)) << 32) | static_cast<uint32_t>(row);
+int32_t PartsGameEnemyGrid::cellIndex(float coordinate, int32_t cells) {
+    if (!(coordinate >= 0)) {
+        return 0;
+    }
+    float index = coordinate / CELL_SIZE;
+    return index >= static_cast<float>(cells) ? cells - 1 : static_cast<int32_t>(index);
 }
 
-PartsGameEnemyGrid::CellKey PartsGameEnemyGrid::keyOf(engine::Vec2 position) {
-    return keyOf(cellIndex(position.x), cellIndex(position.y));
+size_t PartsGameEnemyGrid::cellOf(engine::Vec2 position) const {
+    return static_cast<size_t>(cellIndex(position.y, m_rows)) * static_cast<size_t>(m_columns) +
+           static_cast<size_t>(cellIndex(position.x, m_columns));
 }
 
 void PartsGameEnemyGrid::insert(PartsGameEnemySprite* enemy, engine::Vec2 position) {
-    m_cells[keyOf(position)].push_back({enemy, position});
+    m_cells[cellOf(position)].push_back({enemy, position});
     ++m_count;
 }
 
 void PartsGameEnemyGrid::erase(PartsGameEnemySprite* enemy, engine::Vec2 position) {
-    auto it = m_cells.find(keyOf(position));
-    if (it == m_cells.end()) {
-        return;
-    }
-    std::vector<Entry>& cell = it->second;
+    Cell& cell = m_cells[cellOf(position)];
     auto found =
         std::find_if(cell.begin(), cell.end(), [&](const Entry& entry) { return entry.enemy == enemy; });
     if (found == cell.end()) {
@@ -96,24 +102,18 @@ void PartsGameEnemyGrid::erase(PartsGameEnemySprite* enemy, engine::Vec2 positio
     *found = cell.back();
     cell.pop_back();
     --m_count;
-    if (cell.empty()) {
-        m_cells.erase(it);
-    }
 }
 
 template <class Visit>
 void PartsGameEnemyGrid::forEachIn(const engine::Rect& box, Visit visit) const {
-    int32_t firstColumn = cellIndex(box.getMinX());
-    int32_t lastColumn = cellIndex(box.getMaxX());
-    int32_t firstRow = cellIndex(box.getMinY());
-    int32_t lastRow = cellIndex(box.getMaxY());
-    for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-        for (int32_t row = firstRow; row <= lastRow; ++row) {
-            auto it = m_cells.find(keyOf(column, row));
-            if (it == m_cells.end()) {
-                continue;
-            }
-            for (const Entry& entry : it->second) {
+    int32_t firstColumn = cellIndex(box.getMinX(), m_columns);
+    int32_t lastColumn = cellIndex(box.getMaxX(), m_columns);
+    int32_t firstRow = cellIndex(box.getMinY(), m_rows);
+    int32_t lastRow = cellIndex(box.getMaxY(), m_rows);
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+            for (const Entry& entry : m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_columns) +
+                                              static_cast<size_t>(column)]) {
                 visit(entry);
             }
         }

@@ -45,13 +45,19 @@ protected:
 TEST_F(EnemyGridTest, TheGridFindsWhatAWalkOverTheBatchFinds) {
     engine::Random::setSource({});
     engine::Random::seed(5);
-    // A crowd of every kind around the robot, some on cell borders and on the same point.
+    // A crowd of every kind around the robot, some on cell borders and on the same point, and a
+    // few beyond the map's edges, where the grid's border cells take them.
+    engine::Size arena = enemyBatch->getParent()->getContentSize();
     for (int i = 0; i < 300; ++i) {
         float x = ROBOT_AT.x - 400 + static_cast<float>(engine::Random::next() % 800);
         float y = ROBOT_AT.y - 300 + static_cast<float>(engine::Random::next() % 600);
         if (i % 25 == 0) {
             x = 128 * 10;
             y = 128 * 7;
+        } else if (i % 25 == 1) {
+            x = -30 - static_cast<float>(i);
+        } else if (i % 25 == 2) {
+            y = arena.height + static_cast<float>(i);
         }
         addEnemy(i % Enemy::KIND_COUNT, {x, y});
     }
