@@ -69,6 +69,7 @@ std::vector<PartsGameEnemyArrows::Target> PartsGameEnemyArrows::offScreenBugs() 
     if (engine::Node* robot = m_arena->getChildByTag(ArenaTags::TAG_CHARACTER)) {
         from = convertToNodeSpace(m_arena->convertToWorldSpace(robot->getPosition()));
     }
+    found.reserve(bugs->getChildrenCount());
     // The same two transforms for every bug: worked out once, applied one after the other.
     engine::AffineTransform bugsToWorld = bugs->getNodeToWorldTransform();
     engine::AffineTransform worldToArrows = getWorldToNodeTransform();
@@ -82,7 +83,7 @@ std::vector<PartsGameEnemyArrows::Target> PartsGameEnemyArrows::offScreenBugs() 
         }
         engine::Vec2 at = worldToArrows.apply(bugsToWorld.apply(bug->getPosition()));
         if (!view.containsPoint(at)) {
-            found.push_back({at, (at - from).length(), arrowColor(bug->getParams().color)});
+            found.push_back({at, (at - from).length(), bug});
         }
     }
     size_t shown = std::min(found.size(), MAX_ARROWS);
@@ -114,7 +115,7 @@ void PartsGameEnemyArrows::pointArrow(engine::Sprite* arrow, const Target& targe
     arrow->setPosition(centre + towards * reach);
     // The picture points right; rotation is clockwise.
     arrow->setRotation(-std::atan2(towards.y, towards.x) * 180 / std::numbers::pi_v<float>);
-    arrow->setColor(target.color);
+    arrow->setColor(arrowColor(target.bug->getParams().color));
     arrow->setVisible(true);
 }
 

@@ -9,6 +9,8 @@ namespace engine {
 class Sprite;
 }
 
+class PartsGameEnemySprite;
+
 /// Arrows at the edge of the screen pointing to the bugs outside the view, so the player sees
 /// where the swarm is: one per bug, nearest to the robot first, at most eight, each in its bug's
 /// colour. They only read where the bugs are and follow them every frame.
@@ -31,7 +33,8 @@ private:
     struct Target {
         engine::Vec2 position;
         float distance;
-        engine::Color3B color;
+        /// Its colour is read only once it gets an arrow.
+        const PartsGameEnemySprite* bug;
     };
 
     std::vector<Target> offScreenBugs() const;

@@ -416,6 +416,8 @@ engine::Vec2 PartsGameEnemySprite::checkCollision(engine::Vec2 step, float dt) {
     engine::Vec2 r = step;
     float fullSpeed = m_params.speed * m_dashFactor;
     const engine::Size& size = getContentSize();
+    // The bug does not move while it looks around.
+    const engine::Rect box = getBoundingBox();
     for (engine::Node* child : map->getChildren()) {
         int tag = child->getTag();
         if (tag == ArenaTags::TAG_BLOCK) {
@@ -451,7 +453,7 @@ engine::Vec2 PartsGameEnemySprite::checkCollision(engine::Vec2 step, float dt) {
             return r.normalized() * fullSpeed;
         }
         if (tag == ArenaTags::TAG_CHARACTER) {
-            if (!Utility::getSpriteRectSplit(child, 2).intersectsRect(getBoundingBox())) {
+            if (!Utility::getSpriteRectSplit(child, 2).intersectsRect(box)) {
                 continue;
             }
             // A unit step away: the next leg backs off 30 units before turning back.
@@ -465,7 +467,7 @@ engine::Vec2 PartsGameEnemySprite::checkCollision(engine::Vec2 step, float dt) {
                 continue;
             }
             static std::vector<PartsGameEnemySprite*> neighbours;
-            grid->findLivingInside(getBoundingBox(), neighbours);
+            grid->findLivingInside(box, neighbours);
             for (PartsGameEnemySprite* other : neighbours) {
                 if (other == this) {
                     continue;
