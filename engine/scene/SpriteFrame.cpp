@@ -117,6 +117,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     m_frames.emplace(name, RefPtr<SpriteFrame>(frame));
+    ++m_generation;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
@@ -137,6 +138,7 @@ void SpriteFrameCache::removeAll() {
     m_frames.clear();
     m_loadedSheets.clear();
     m_reportedMissing.clear();
+    ++m_generation;
 }
 
 } // namespace engine

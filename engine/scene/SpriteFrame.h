@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -60,9 +61,13 @@ public:
     SpriteFrame* findSpriteFrame(const std::string& name) const;
     void removeAll();
     size_t size() const { return m_frames.size(); }
+    /// Changes (it only grows, from 1) whenever frames are added or removed: a frame found by
+    /// name stays the one of that name, and alive, while the generation is the same.
+    uint64_t getGeneration() const { return m_generation; }
 
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> m_frames;
+    uint64_t m_generation = 1;
     std::unordered_map<std::string, bool> m_loadedSheets;
     std::unordered_map<std::string, bool> m_reportedMissing;
 };

@@ -131,34 +131,56 @@ std::string frameName(const char* pattern, int direction, int frame) {
     return name;
 }
 
-/// The walking pictures' names by direction (1 to 9) and frame (1 to 4), formatted once: every
-/// bug shows two new pictures at every step.
-class WalkingFrameNames {
+/// The walking pictures by direction (1 to 9) and frame (1 to 4), their names formatted once and
+/// their frames looked up again only when the frame cache has changed: every bug shows two new
+/// pictures at every step.
+class WalkingFrames {
 public:
-    explicit WalkingFrameNames(const char* pattern) {
+    explicit WalkingFrames(const char* pattern) {
         for (int direction = 1; direction <= DIRECTIONS; ++direction) {
             for (int frame = 1; frame <= FRAMES; ++frame) {
-                m_names[direction - 1][frame - 1] = frameName(pattern, direction, frame);
+                at(direction, frame).name = frameName(pattern, direction, frame);
             }
         }
     }
 
-    const std::string& of(int direction, int frame) const { return m_names[direction - 1][frame - 1]; }
+    const std::string& nameOf(int direction, int frame) { return at(direction, frame).name; }
+
+    /// nullptr when the cache has no frame of that name (logged once, as any unknown name).
+    engine::SpriteFrame* frameOf(int direction, int frame) {
+        Picture& picture = at(direction, frame);
+        engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
+        if (picture.generation != cache.getGeneration()) {
+            picture.frame = cache.getSpriteFrameByName(picture.name);
+            picture.generation = cache.getGeneration();
+        }
+        return picture.frame;
+    }
 
 private:
     static constexpr int DIRECTIONS = 9;
     static constexpr int FRAMES = 4;
-    std::array<std::array<std::string, FRAMES>, DIRECTIONS> m_names;
+
+    struct Picture {
+        std::string name;
+        engine::SpriteFrame* frame = nullptr;
+        /// The cache's generation when `frame` was looked up; 0 before.
+        uint64_t generation = 0;
+    };
+
+    Picture& at(int direction, int frame) { return m_pictures[direction - 1][frame - 1]; }
+
+    std::array<std::array<Picture, FRAMES>, DIRECTIONS> m_pictures;
 };
 
-const WalkingFrameNames& outlineFrames() {
-    static const WalkingFrameNames names("zerb_mo%d_000%d.png");
-    return names;
+WalkingFrames& outlineFrames() {
+    static WalkingFrames frames("zerb_mo%d_000%d.png");
+    return frames;
 }
 
-const WalkingFrameNames& overlayFrames() {
-    static const WalkingFrameNames names("zerb_co%d_000%d.png");
-    return names;
+WalkingFrames& overlayFrames() {
+    static WalkingFrames frames("zerb_co%d_000%d.png");
+    return frames;
 }
 
 } // namespace
@@ -255,7 +277,7 @@ bool PartsGameEnemySprite::init(int kind) {
         return false;
     }
     m_params.kind = kind;
-    if (!initWithSpriteFrameName(outlineFrames().of(1, 1))) {
+    if (!initWithSpriteFrameName(outlineFrames().nameOf(1, 1))) {
         return false;
     }
     initParam();
@@ -276,7 +298,7 @@ void PartsGameEnemySprite::initParam() {
 }
 
 void PartsGameEnemySprite::initView() {
-    m_colorOverlay = engine::Sprite::createWithSpriteFrameName(overlayFrames().of(1, 1));
+    m_colorOverlay = engine::Sprite::createWithSpriteFrameName(overlayFrames().nameOf(1, 1));
     if (m_colorOverlay == nullptr) {
         return;
     }
@@ -493,10 +515,15 @@ void PartsGameEnemySprite::setAngleImage(engine::Vec2 direction) {
     Facing facing = FACING_BY_SECTOR[angleSector16(Utility::getAngle(direction))];
     m_direction = facing.direction;
     setFlippedX(facing.mirrored);
-    setSpriteFrame(outlineFrames().of(m_direction, m_animationFrame));
+    // A missing picture keeps the one shown, as a frame set by name does.
+    if (engine::SpriteFrame* outline = outlineFrames().frameOf(m_direction, m_animationFrame)) {
+        setSpriteFrame(outline);
+    }
     if (m_colorOverlay != nullptr) {
         m_colorOverlay->setFlippedX(facing.mirrored);
-        m_colorOverlay->setSpriteFrame(overlayFrames().of(m_direction, m_animationFrame));
+        if (engine::SpriteFrame* overlay = overlayFrames().frameOf(m_direction, m_animationFrame)) {
+            m_colorOverlay->setSpriteFrame(overlay);
+        }
         const engine::Size& size = getContentSize();
         m_colorOverlay->setPosition(size.width / 2, size.height / 2);
     }

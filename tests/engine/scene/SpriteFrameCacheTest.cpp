@@ -26,3 +26,15 @@ TEST_F(SpriteFrameCacheTest, FramesWithAbsurdSizesOrOffsetsAreLeftOutWithALogLin
     }
     EXPECT_EQ(log.lines.size(), 4u);
 }
+
+TEST_F(SpriteFrameCacheTest, TheGenerationChangesWhenFramesComeOrGo) {
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    uint64_t before = cache.getGeneration();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/absurd_sheet.plist"));
+    uint64_t loaded = cache.getGeneration();
+    EXPECT_GT(loaded, before);
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/absurd_sheet.plist"));
+    EXPECT_EQ(cache.getGeneration(), loaded) << "a sheet read before is not read again";
+    cache.removeAll();
+    EXPECT_GT(cache.getGeneration(), loaded);
+}
