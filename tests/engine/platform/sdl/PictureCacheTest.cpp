@@ -199,8 +199,8 @@ TEST_P(PictureCacheTest, FollowsTheOutputToAnotherRendererAndSize) {
 
 INSTANTIATE_TEST_SUITE_P(DrawPaths, PictureCacheTest,
                          ::testing::Values(SdlRenderer::DrawPath::Copies, SdlRenderer::DrawPath::Geometry),
-                         [](const auto& info) {
-                             return info.param == SdlRenderer::DrawPath::Copies ? "Copies" : "Geometry";
+                         [](const auto& paramInfo) {
+                             return paramInfo.param == SdlRenderer::DrawPath::Copies ? "Copies" : "Geometry";
                          });
 
 } // namespace
