@@ -584,6 +584,12 @@ void SdlRenderer::drawCopy(TextureData* data, const Quad& quad, const Vec2 (&pix
                        destination.w};
     }
     setTextureState(*data, color, blend, color.a == 255);
+    if (!transposed && flip == 0) {
+        // A plain copy takes SDL's shortest path.
+        SDL_Rect whole = toSdlRect(on);
+        SDL_RenderCopy(m_renderer, data->texture, &sourceRect, &whole);
+        return;
+    }
     SDL_RenderCopyExF(m_renderer, data->texture, &sourceRect, &destination, transposed ? 90 : 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -767,7 +773,11 @@ void SdlRenderer::setTextureState(TextureData& data, Color4B modulation, BlendMo
 
 SdlRenderer::TextureData* SdlRenderer::textureDataFor(Texture* texture) {
     auto* data = static_cast<TextureData*>(texture->getRendererData());
-    if (data == nullptr || data->registry.lock() != m_textures) {
+    // Compared by owner, without locking the weak pointer: that would take and give back a
+    // reference with atomic operations at every sprite.
+    bool ours = data != nullptr && !data->registry.owner_before(m_textures) &&
+                !m_textures.owner_before(data->registry);
+    if (!ours) {
         // Made by another renderer (or none yet): this renderer needs its own SDL texture. The
         // replaced data frees the other renderer's texture.
         auto fresh = std::make_unique<TextureData>();
